@@ -1,0 +1,27 @@
+// TGtkCanvas: drawing on a Cairo context for the duration of one paint.
+#pragma once
+
+#include "platform/WidgetSet.h"
+#include "platform/gtk/GtkWrappers.h"
+
+class TGtkCanvas : public TWSCanvas {
+public:
+  // Cr is borrowed; its clip on entry bounds every drawing; Area is the part being painted.
+  TGtkCanvas(cairo_t* Cr, TRect Area);
+  ~TGtkCanvas() override;
+  TGtkCanvas(const TGtkCanvas&) = delete;
+  TGtkCanvas& operator=(const TGtkCanvas&) = delete;
+
+  TRect PaintArea() const override { return FArea; }
+  void SetClipRect(const TRect& R) override;
+  void FillRect(const TRect& R, TColor Color) override;
+  void FrameRect(const TRect& R, TColor Color, int32_t Width) override;
+  void TextOut(int32_t X, int32_t Y, const std::string& Text, const TWSFont& Font, TColor Color) override;
+
+private:
+  void SetSource(TColor Color);
+
+  cairo_t* FCr;
+  TRect FArea;
+  TGObjectPtr<PangoLayout> FLayout;
+};

@@ -1,0 +1,97 @@
+// TGtkWidgetSet: the event loop, clock, timers, theme colours and screen resolution on GTK 3.
+#include "platform/gtk/GtkWidgetSet.h"
+
+#include "platform/Exceptions.h"
+#include "platform/gtk/GtkWrappers.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+class TGtkTimer : public TWSTimer {
+public:
+  TGtkTimer(uint32_t IntervalMs, std::function<void()> OnTimer)
+      : FOnTimer(std::move(OnTimer)), FSource(g_timeout_add(IntervalMs, &TGtkTimer::Tick, this)) {}
+  ~TGtkTimer() override { g_source_remove(FSource); }
+  TGtkTimer(const TGtkTimer&) = delete;
+  TGtkTimer& operator=(const TGtkTimer&) = delete;
+
+private:
+  static gboolean Tick(gpointer Data) {
+    // A copy: the handler may destroy this timer.
+    std::function<void()> OnTimer = static_cast<TGtkTimer*>(Data)->FOnTimer;
+    OnTimer();
+    return G_SOURCE_CONTINUE;
+  }
+
+  std::function<void()> FOnTimer;
+  guint FSource;
+};
+
+struct TThemeColor {
+  TColor SysColor;
+  const char* Name;  // a colour the GTK theme defines
+  TColor Fallback;
+};
+
+constexpr TThemeColor ThemeColors[] = {
+    {clWindow, "theme_base_color", clWhite},
+    {clWindowText, "theme_text_color", clBlack},
+    {clHighlight, "theme_selected_bg_color", RGBToColor(0x35, 0x84, 0xE4)},
+    {clHighlightText, "theme_selected_fg_color", clWhite},
+    {clBtnFace, "theme_bg_color", RGBToColor(0xF6, 0xF5, 0xF4)},
+    {clBtnText, "theme_fg_color", clBlack},
+    {clGrayText, "insensitive_fg_color", clGray},
+    {clBtnShadow, "borders", clGray},
+    {clBtnHighlight, "theme_base_color", clWhite},
+    {clInfoBk, "theme_tooltip_bg_color", RGBToColor(0xFF, 0xFF, 0xE1)},
+    {clInfoText, "theme_tooltip_fg_color", clBlack},
+};
+
+TColor ToColor(const GdkRGBA& C) {
+  auto Byte = [](double V) { return static_cast<uint8_t>(std::lround(std::clamp(V, 0.0, 1.0) * 255)); };
+  return RGBToColor(Byte(C.red), Byte(C.green), Byte(C.blue));
+}
+
+}  // namespace
+
+void TGtkWidgetSet::AppInit() {
+  gdk_set_allowed_backends("x11");
+  if (!gtk_init_check(nullptr, nullptr)) throw Exception("Cannot open the X display");
+}
+
+void TGtkWidgetSet::AppProcessMessages() {
+  while (g_main_context_pending(nullptr)) g_main_context_iteration(nullptr, FALSE);
+}
+
+void TGtkWidgetSet::AppWaitMessage() { g_main_context_iteration(nullptr, TRUE); }
+
+void TGtkWidgetSet::AppWakeup() { g_main_context_wakeup(nullptr); }
+
+int64_t TGtkWidgetSet::GetTickCount64() { return g_get_monotonic_time() / 1000; }
+
+std::unique_ptr<TWSTimer> TGtkWidgetSet::CreateTimer(uint32_t IntervalMs, std::function<void()> OnTimer) {
+  return std::make_unique<TGtkTimer>(IntervalMs, std::move(OnTimer));
+}
+
+TColor TGtkWidgetSet::SysColorToRGB(TColor SysColor) {
+  if (FSysColors.empty()) {
+    // The colours a text view is drawn with under the current theme.
+    GtkWidget* View = gtk_text_view_new();
+    TGObjectPtr<GtkWidget> Holder(GTK_WIDGET(g_object_ref_sink(View)));
+    GtkStyleContext* Style = gtk_widget_get_style_context(View);
+    for (const auto& T : ThemeColors) {
+      GdkRGBA C;
+      FSysColors[T.SysColor] = gtk_style_context_lookup_color(Style, T.Name, &C) ? ToColor(C) : T.Fallback;
+    }
+  }
+  auto It = FSysColors.find(SysColor);
+  return It != FSysColors.end() ? It->second : clBlack;
+}
+
+int32_t TGtkWidgetSet::ScreenPixelsPerInch() {
+  GdkScreen* Screen = gdk_screen_get_default();
+  double Resolution = Screen ? gdk_screen_get_resolution(Screen) : -1;
+  return Resolution > 0 ? static_cast<int32_t>(std::lround(Resolution)) : 96;
+}

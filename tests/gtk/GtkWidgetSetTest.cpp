@@ -1,0 +1,134 @@
+// Tests of the GTK widget set on a real X display: fonts, the loop across threads, message boxes, timers, clipboard.
+#include "platform/gtk/GtkWidgetSet.h"
+
+#include "app/FixFnt.h"
+#include "platform/Application.h"
+#include "platform/Clipboard.h"
+#include "platform/Exceptions.h"
+#include "platform/Timers.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+class GtkWidgetSet : public ::testing::Test {
+protected:
+  GtkWidgetSet() {
+    WidgetSet = &Gtk;
+    Application = &App;
+    App.Initialize();
+    // Ends a loop that would otherwise wait for ever.
+    Watchdog = std::make_unique<TTimer>(nullptr);
+    Watchdog->SetInterval(20000);
+    Watchdog->OnTimer = [this](TObject*) {
+      ADD_FAILURE() << "the loop did not end";
+      App.Terminate();
+    };
+  }
+  ~GtkWidgetSet() override {
+    Watchdog.reset();
+    Application = nullptr;
+    WidgetSet = nullptr;
+  }
+
+  TGtkWidgetSet Gtk;
+  TApplication App{nullptr};
+  std::unique_ptr<TTimer> Watchdog;
+};
+
+TEST_F(GtkWidgetSet, FixedFontsAndXLFDNamesBecomePangoFontsOfTheRightFamilySizeAndWeight) {
+  TFixedFont F;
+  EXPECT_EQ(F.GetHandle(96)->Describe(), "monospace 12px");
+  F.SetBold(true);
+  ApplicationScale = 150;
+  EXPECT_EQ(F.GetHandle(96)->Describe(), "monospace Bold 18px");
+  ApplicationScale = 100;
+  F.SetName("-misc-fixed-medium-o-normal--13-120-75-75-c-70-iso10646-1");
+  EXPECT_EQ(F.GetHandle(96)->Describe(), "fixed Italic 13px");
+  F.SetName("-adobe-courier-bold-r-normal--*-140-75-75-m-90-iso8859-1");
+  EXPECT_EQ(F.GetHandle(96)->Describe(), "courier Bold 19px");
+
+  F.SetName("monospace");
+  F.SetSize(" 8 x 16");
+  TTextMetric Cell = F.GetHandle(96)->GetTextMetrics();
+  EXPECT_NEAR(Cell.tmHeight, 16, 1);
+  TFontHandle Small = TFixedFont().GetHandle(96);
+  EXPECT_GT(Small->GetTextMetrics().tmAveCharWidth, 0);
+  EXPECT_EQ(Small->TextExtent("0123456789").cx, 10 * Small->GetTextMetrics().tmAveCharWidth);
+  ASSERT_TRUE(Small->GetTypographicMetrics());
+  EXPECT_GT(Small->GetTypographicMetrics()->Ascent, 0);
+}
+
+TEST_F(GtkWidgetSet, CallsQueuedFromAnotherThreadRunOnTheMainThreadInOrder) {
+  constexpr int N = 500;
+  std::vector<int> Order;
+  bool AllOnMain = true;
+  std::thread::id Main = std::this_thread::get_id();
+  std::thread Sender([&] {
+    for (int I = 0; I < N; ++I) {
+      App.QueueAsyncCall([&, I] {
+        Order.push_back(I);
+        AllOnMain = AllOnMain && std::this_thread::get_id() == Main;
+        if (I == N - 1) App.Terminate();
+      });
+      if (I % 50 == 0) std::this_thread::yield();
+    }
+  });
+  App.Run();
+  Sender.join();
+  ASSERT_EQ(Order.size(), size_t(N));
+  for (int I = 0; I < N; ++I) ASSERT_EQ(Order[I], I);
+  EXPECT_TRUE(AllOnMain);
+}
+
+TEST_F(GtkWidgetSet, ExceptionInAHandlerIsShownInAMessageBoxAndTheLoopGoesOn) {
+  std::vector<TMsgDlgParams> Shown;
+  Gtk.DialogAnswerer = [&](const TMsgDlgParams& P) {
+    Shown.push_back(P);
+    return mrOK;
+  };
+  bool After = false;
+  App.QueueAsyncCall([] { throw EReportException("Cannot write file"); });
+  App.QueueAsyncCall([&] {
+    After = true;
+    App.Terminate();
+  });
+  App.Run();
+  ASSERT_EQ(Shown.size(), 1u);
+  EXPECT_EQ(Shown[0].Msg, "Cannot write file");
+  EXPECT_EQ(Shown[0].Caption, "Error");
+  EXPECT_EQ(Shown[0].Buttons, TMsgDlgButtons{mbOK});
+  EXPECT_TRUE(After);
+}
+
+TEST_F(GtkWidgetSet, MessageBoxReturnsTheButtonChosen) {
+  for (TModalResult Answer : {mrYes, mrNo, mrCancel}) {
+    Gtk.DialogAnswerer = [Answer](const TMsgDlgParams&) { return Answer; };
+    EXPECT_EQ(MessageDlg("Save file?", mtWarning, {mbYes, mbNo, mbCancel}), Answer);
+  }
+}
+
+TEST_F(GtkWidgetSet, TimerFiresOnTheLoop) {
+  int Fired = 0;
+  TTimer T(nullptr);
+  T.SetInterval(10);
+  T.OnTimer = [&](TObject*) {
+    if (++Fired == 3) App.Terminate();
+  };
+  App.Run();
+  EXPECT_EQ(Fired, 3);
+}
+
+TEST_F(GtkWidgetSet, ClipboardAndPrimarySelectionHoldTheirOwnText) {
+  Clipboard().SetAsText("copied \xC3\xA9");
+  PrimarySelection().SetAsText("selected");
+  EXPECT_EQ(Clipboard().GetAsText(), "copied \xC3\xA9");
+  EXPECT_EQ(PrimarySelection().GetAsText(), "selected");
+}
+
+}  // namespace

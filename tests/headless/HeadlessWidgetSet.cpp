@@ -1,0 +1,137 @@
+// THeadlessWidgetSet: a widget set without a display, driven and inspected by tests.
+#include "headless/HeadlessWidgetSet.h"
+
+#include "headless/HeadlessGraphics.h"
+#include "platform/Application.h"
+#include "platform/Graphics.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+
+class THeadlessWidgetSet::THeadlessTimer : public TWSTimer {
+public:
+  THeadlessTimer(THeadlessWidgetSet& Owner, int Id) : FOwner(Owner), FId(Id) {}
+  ~THeadlessTimer() override { FOwner.FTimers.erase(FId); }
+
+private:
+  THeadlessWidgetSet& FOwner;
+  int FId;
+};
+
+namespace {
+
+class THeadlessForm : public TWSForm {
+public:
+  void SetCaption(const std::string&) override {}
+  void SetBounds(const TRect&) override {}
+  void SetVisible(bool) override {}
+};
+
+std::string DialogText(const TMsgDlgParams& P) { return "\"" + P.Caption + "\": \"" + P.Msg + "\""; }
+
+}  // namespace
+
+THeadlessWidgetSet::~THeadlessWidgetSet() {
+  EXPECT_TRUE(FAnswers.empty()) << FAnswers.size() << " scripted dialog answer(s) were not used";
+}
+
+void THeadlessWidgetSet::Advance(int64_t Ms) {
+  int64_t Target = FNow + Ms;
+  while (FireNextTimer(Target)) {
+  }
+  FNow = Target;
+}
+
+bool THeadlessWidgetSet::FireNextTimer(int64_t Limit) {
+  auto Next = FTimers.end();
+  for (auto It = FTimers.begin(); It != FTimers.end(); ++It)
+    if (It->second.Due <= Limit && (Next == FTimers.end() || It->second.Due < Next->second.Due)) Next = It;
+  if (Next == FTimers.end()) return false;
+  FNow = std::max(FNow, Next->second.Due);
+  Next->second.Due += Next->second.Interval;
+  // A copy: the handler may stop this timer or others.
+  std::function<void()> OnTimer = Next->second.OnTimer;
+  OnTimer();
+  return true;
+}
+
+void THeadlessWidgetSet::AppWaitMessage() {
+  {
+    std::lock_guard<std::mutex> Lock(FWakeLock);
+    if (FWoken) {
+      FWoken = false;
+      return;
+    }
+  }
+  if (!FTimers.empty()) {
+    int64_t Due = FTimers.begin()->second.Due;
+    for (const auto& T : FTimers) Due = std::min(Due, T.second.Due);
+    FireNextTimer(std::max(Due, FNow));
+    return;
+  }
+  // Only another thread can end this wait; a generous bound keeps a faulty test from hanging.
+  std::unique_lock<std::mutex> Lock(FWakeLock);
+  if (!FWakeSignal.wait_for(Lock, std::chrono::seconds(20), [this] { return FWoken; })) {
+    ADD_FAILURE() << "The event loop waits for an event that never comes";
+    if (Application) Application->Terminate();
+  }
+  FWoken = false;
+}
+
+void THeadlessWidgetSet::AppWakeup() {
+  {
+    std::lock_guard<std::mutex> Lock(FWakeLock);
+    FWoken = true;
+  }
+  FWakeSignal.notify_all();
+}
+
+std::unique_ptr<TWSTimer> THeadlessWidgetSet::CreateTimer(uint32_t IntervalMs, std::function<void()> OnTimer) {
+  int Id = ++FLastTimerId;
+  int64_t Interval = std::max<int64_t>(IntervalMs, 1);  // a zero interval would never let time pass
+  FTimers[Id] = {Interval, FNow + Interval, std::move(OnTimer)};
+  return std::make_unique<THeadlessTimer>(*this, Id);
+}
+
+void THeadlessWidgetSet::AnswerDialog(TModalResult Result) { FAnswers.push_back(Result); }
+
+TModalResult THeadlessWidgetSet::PromptUser(const TMsgDlgParams& Params) {
+  FDialogs.push_back(Params);
+  if (FAnswers.empty()) {
+    ADD_FAILURE() << "Unscripted dialog " << DialogText(Params);
+    return MsgDlgCloseResult(Params.Buttons);
+  }
+  TModalResult Answer = FAnswers.front();
+  FAnswers.pop_front();
+  bool Offered = false;
+  for (int B = 0; B <= LastMsgDlgBtn; ++B)
+    Offered = Offered || (Params.Buttons.Contains(TMsgDlgBtn(B)) && MsgDlgButtonResult(TMsgDlgBtn(B)) == Answer);
+  EXPECT_TRUE(Offered) << "Answer " << Answer << " is not a button of dialog " << DialogText(Params);
+  return Answer;
+}
+
+TFontHandle THeadlessWidgetSet::CreateFontIndirect(const TLogFont& LogFont, const std::string& LongName) {
+  return std::make_shared<THeadlessFont>(LogFont, LongName);
+}
+
+TColor THeadlessWidgetSet::SysColorToRGB(TColor SysColor) {
+  switch (SysColor) {
+    case clWindow: return clWhite;
+    case clHighlight: return clNavy;
+    case clHighlightText: return clWhite;
+    case clBtnFace: return clSilver;
+    case clBtnShadow: return clGray;
+    case clGrayText: return clGray;
+    case clBtnHighlight: return clWhite;
+    case clInfoBk: return RGBToColor(255, 255, 225);
+    default: return clBlack;
+  }
+}
+
+std::optional<std::string> THeadlessWidgetSet::ClipboardGetText(TClipboardType Type) { return FClipboard[Type]; }
+
+void THeadlessWidgetSet::ClipboardSetText(TClipboardType Type, const std::string& Text) { FClipboard[Type] = Text; }
+
+std::unique_ptr<TWSForm> THeadlessWidgetSet::CreateForm(TCustomForm&) { return std::make_unique<THeadlessForm>(); }
