@@ -72,6 +72,7 @@ int64_t THandleStream::Read(void* Buffer, int64_t Count) {
   while (Done < Count) {
     ssize_t N = ::read(FHandle, P + Done, static_cast<size_t>(Count - Done));
     if (N < 0 && errno == EINTR) continue;
+    if (N < 0 && Done == 0) return -1;  // an error must not pass for the end of the file
     if (N <= 0) break;
     Done += N;
   }

@@ -21,7 +21,8 @@ class TStream {
 public:
   virtual ~TStream() = default;
 
-  // Transfer up to Count bytes; the result is the number moved (short only at the end or on error).
+  // Transfer up to Count bytes; the result is the number moved (short only at the end or on
+  // error), or -1 when an error came before any byte moved.
   virtual int64_t Read(void* Buffer, int64_t Count) = 0;
   virtual int64_t Write(const void* Buffer, int64_t Count) = 0;
   virtual int64_t Seek(int64_t Offset, TSeekOrigin Origin) = 0;

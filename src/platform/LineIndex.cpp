@@ -1,0 +1,118 @@
+// The chunk bookkeeping of TLineIndex.
+#include "platform/LineIndex.h"
+
+#include "platform/Exceptions.h"
+
+#include <iterator>
+
+int32_t TLineIndex::Search(int32_t I) const {
+  int32_t N = static_cast<int32_t>(FChunks.size());
+  int32_t C = FCache + 1;  // reading on past the end of the cached chunk
+  if (C >= N || !Holds(C, I)) {
+    int32_t Lo = 0, Hi = N - 1;  // last chunk starting at or before I
+    while (Lo < Hi) {
+      int32_t Mid = Lo + (Hi - Lo + 1) / 2;
+      if (StartOf(Mid) <= I) Lo = Mid;
+      else Hi = Mid - 1;
+    }
+    C = Lo;
+  }
+  FCache = C;
+  return C;
+}
+
+void TLineIndex::ApplySteps(int32_t UpTo) {
+  for (int32_t C = FStepChunk + 1; C <= UpTo; ++C) FStart[C] += FStepDelta;
+  FStepChunk = UpTo;
+}
+
+void TLineIndex::BackSteps(int32_t Down) {
+  for (int32_t C = Down + 1; C <= FStepChunk; ++C) FStart[C] -= FStepDelta;
+  FStepChunk = Down;
+}
+
+// Chunk C changed its size by Delta: every later chunk starts Delta further on.
+void TLineIndex::Shift(int32_t C, int32_t Delta) {
+  int32_t N = static_cast<int32_t>(FChunks.size());
+  if (FStepDelta == 0) {
+    FStepChunk = C;
+  } else if (C >= FStepChunk) {
+    ApplySteps(C);
+  } else if (FStepChunk - C <= N / 10 + 1) {
+    BackSteps(C);
+  } else {
+    ApplySteps(N - 1);
+    FStepChunk = C;
+    FStepDelta = 0;
+  }
+  FStepDelta += Delta;
+}
+
+// Before chunks are added or removed every start is made exact.
+void TLineIndex::Flatten() {
+  ApplySteps(static_cast<int32_t>(FChunks.size()) - 1);
+  FStepChunk = 0;
+  FStepDelta = 0;
+}
+
+static void CheckRoom(int32_t Count) {
+  if (Count == INT32_MAX) throw EListError("Too many lines");
+}
+
+void TLineIndex::NewLastChunk() {
+  CheckRoom(FCount);
+  Flatten();
+  FStart.push_back(FCount);
+  FChunks.emplace_back().reserve(ChunkMax);
+}
+
+void TLineIndex::Insert(int32_t I, uint64_t W) {
+  if (I == FCount) return PushBack(W);
+  CheckRoom(FCount);
+  int32_t C = ChunkOf(I);
+  if (FChunks[C].size() == ChunkMax) {
+    Flatten();
+    TChunk Upper;
+    Upper.reserve(ChunkMax);
+    auto Half = FChunks[C].begin() + ChunkMax / 2;
+    Upper.assign(Half, FChunks[C].end());
+    FChunks[C].erase(Half, FChunks[C].end());
+    FChunks.insert(FChunks.begin() + C + 1, std::move(Upper));
+    FStart.insert(FStart.begin() + C + 1, FStart[C] + static_cast<int32_t>(ChunkMax / 2));
+    C = ChunkOf(I);
+  }
+  TChunk& Chunk = FChunks[C];
+  Chunk.insert(Chunk.begin() + (I - StartOf(C)), W);
+  ++FCount;
+  Shift(C, 1);
+}
+
+void TLineIndex::Erase(int32_t I) {
+  int32_t C = ChunkOf(I);
+  TChunk& Chunk = FChunks[C];
+  Chunk.erase(Chunk.begin() + (I - StartOf(C)));
+  --FCount;
+  int32_t N = static_cast<int32_t>(FChunks.size());
+  bool Merge = C + 1 < N && Chunk.size() + FChunks[C + 1].size() <= ChunkMax / 2;
+  if (!Chunk.empty() && !Merge) return Shift(C, -1);
+  // Removing or merging chunks keeps deletions from leaving a trail of tiny chunks.
+  Flatten();
+  for (int32_t K = C + 1; K < N; ++K) --FStart[K];
+  if (Merge) {
+    TChunk& Next = FChunks[C + 1];
+    Chunk.insert(Chunk.end(), Next.begin(), Next.end());
+    ++C;
+  }
+  FChunks.erase(FChunks.begin() + C);
+  FStart.erase(FStart.begin() + C);
+  FCache = 0;
+}
+
+void TLineIndex::Clear() {
+  FChunks.clear();
+  FStart.clear();
+  FStepChunk = 0;
+  FStepDelta = 0;
+  FCount = 0;
+  FCache = 0;
+}

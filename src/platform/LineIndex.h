@@ -1,0 +1,67 @@
+// TLineIndex: a sequence of 64-bit words kept in chunks, so inserting or deleting near any
+// position costs the same whether the sequence holds a thousand words or twenty million.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+class TLineIndex {
+public:
+  int32_t Count() const { return FCount; }
+  // I must lie in 0..Count-1; callers check.
+  uint64_t Get(int32_t I) const {
+    int32_t C = ChunkOf(I);
+    return FChunks[C][I - StartOf(C)];
+  }
+  uint64_t& At(int32_t I) {
+    int32_t C = ChunkOf(I);
+    return FChunks[C][I - StartOf(C)];
+  }
+
+  void PushBack(uint64_t W) {
+    if (FChunks.empty() || FChunks.back().size() == ChunkMax) NewLastChunk();
+    FChunks.back().push_back(W);
+    ++FCount;
+  }
+  void Insert(int32_t I, uint64_t W);  // 0 <= I <= Count
+  void Erase(int32_t I);
+  void Clear();
+
+  // Visits every word in order (for freeing what words point to).
+  template <class F>
+  void ForEach(F&& Visit) const {
+    for (const auto& C : FChunks)
+      for (uint64_t W : C) Visit(W);
+  }
+
+  static constexpr size_t ChunkMax = 4096;
+
+private:
+  using TChunk = std::vector<uint64_t>;
+  std::vector<TChunk> FChunks;  // never holds an empty chunk
+  // First index of each chunk. Chunks after FStepChunk still lack FStepDelta: a run of edits
+  // near one place then rewrites no start table at all (the delta is applied lazily).
+  std::vector<int32_t> FStart;
+  int32_t FStepChunk = 0;
+  int32_t FStepDelta = 0;
+  int32_t FCount = 0;
+  mutable int32_t FCache = 0;  // chunk of the last access: sequential reads find it at once
+
+  int32_t StartOf(int32_t C) const { return FStart[C] + (C > FStepChunk ? FStepDelta : 0); }
+  bool Holds(int32_t C, int32_t I) const {
+    int32_t S = StartOf(C);
+    return I >= S && I - S < static_cast<int32_t>(FChunks[C].size());
+  }
+  int32_t ChunkOf(int32_t I) const {
+    int32_t C = FCache;
+    if (C < static_cast<int32_t>(FChunks.size()) && Holds(C, I)) return C;
+    return Search(I);
+  }
+  int32_t Search(int32_t I) const;
+  void Shift(int32_t C, int32_t Delta);
+  void ApplySteps(int32_t UpTo);
+  void BackSteps(int32_t Down);
+  void Flatten();
+  void NewLastChunk();
+};

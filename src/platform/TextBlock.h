@@ -1,0 +1,30 @@
+// TTextBlock: one large owned byte buffer read from a stream; loaded lines are views into it.
+#pragma once
+
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+
+class TStream;
+
+class TTextBlock {
+public:
+  // Sees all bytes read so far after each piece, and once more with AtEnd when the stream ends.
+  using TPieceEvent = std::function<void(const char* Data, int64_t Size, bool AtEnd)>;
+
+  // Reads Stream from its position to its end into one allocation (grown only when the stream
+  // turns out longer than it said), in pieces small enough that OnPiece finds them in the cache.
+  static TTextBlock ReadFrom(TStream& Stream, const TPieceEvent& OnPiece);
+
+  const char* Data() const { return FData.get(); }
+  int64_t Size() const { return FSize; }
+
+private:
+  struct TFree {
+    void operator()(char* P) const { std::free(P); }
+  };
+  // malloc/realloc rather than new[]: a large block grows by remapping pages, not by copying.
+  std::unique_ptr<char, TFree> FData;
+  int64_t FSize = 0;
+};

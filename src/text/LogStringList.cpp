@@ -1,0 +1,328 @@
+// The line store's primitives, change range, undo history and saving.
+#include "text/LogStringList.h"
+
+#include "platform/Streams.h"
+#include "platform/SysUtils.h"
+#include "platform/UpdateGuard.h"
+#include "text/TempStrm.h"
+
+#include <memory>
+
+// ---- primitives --------------------------------------------------------------------------------
+
+// Each primitive checks its indexes before registering or recording anything, so a bad index
+// leaves neither a stray range nor a history item that could never be replayed.
+
+void TLogStringList::Put(int32_t Index, std::string S) {
+  CheckIndex(Index);
+  UpdateRange(Index);
+  if (FRecordUndo) RecordLine(aPut, Index, Get(Index));
+  TStringList::Put(Index, std::move(S));
+}
+
+void TLogStringList::Insert(int32_t Index, std::string S) {
+  if (Index < 0 || Index > Count()) IndexError(Index);
+  UpdateRange(Index);
+  UpdateRange(Count());
+  if (FRecordUndo) RecordLine(aInsert, Index, S);
+  TStringList::Insert(Index, std::move(S));
+}
+
+int32_t TLogStringList::Add(std::string S) {
+  UpdateRange(Count());
+  if (FRecordUndo) RecordLine(aInsert, Count(), S);
+  return TStringList::Add(std::move(S));
+}
+
+void TLogStringList::Delete(int32_t Index) {
+  CheckIndex(Index);
+  UpdateRange(Index);
+  UpdateRange(Count());
+  if (FRecordUndo) RecordLine(aDelete, Index, Get(Index));
+  TStringList::Delete(Index);
+}
+
+void TLogStringList::Exchange(int32_t Index1, int32_t Index2) {
+  CheckIndex(Index1);
+  CheckIndex(Index2);
+  UpdateRange(Index1);
+  UpdateRange(Index2);
+  if (FRecordUndo) {
+    TUndoAction& A = NextUndoAction(0);
+    A.Action = aExchange;
+    A.Line1 = Index1;
+    A.Line2 = Index2;
+  }
+  TStringList::Exchange(Index1, Index2);
+}
+
+// Items recorded before a clear name lines that no longer exist; replaying them would damage
+// the new text, so the history restarts.
+void TLogStringList::Clear() {
+  FUpdateType = loAll;
+  if (Count() > 0 && FUndoList) ClearUndo();
+  TStringList::Clear();
+}
+
+// Loading clears first, which leaves loAll pending: the bulk path has no range to register.
+void TLogStringList::LoadLines(TStream& Stream) {
+  if (FRecordUndo) TStrings::LoadLines(Stream);
+  else TStringList::LoadLines(Stream);
+}
+
+// ---- change range and notification -------------------------------------------------------------
+
+void TLogStringList::UpdateRange(int32_t Index) {
+  switch (FUpdateType) {
+    case loNone:
+      FUpdateType = loRange;
+      FFirst = Index;
+      FLast = Index;
+      FModified = true;
+      break;
+    case loRange:
+      if (Index < FFirst) FFirst = Index;
+      if (Index > FLast) FLast = Index;
+      FModified = true;
+      break;
+    case loAll:
+      break;
+  }
+}
+
+void TLogStringList::DoLogChange() {
+  if (FUpdating) return;
+  TLogChangeType Type = FUpdateType;
+  FUpdateType = loNone;  // before the call: a failing handler must not see this change again
+  if (OnLogChanged && Type != loNone) OnLogChanged(this, Type, FFirst, FLast);
+}
+
+void TLogStringList::Changed() {
+  TStringList::Changed();
+  if (!FUpdating) DoLogChange();
+}
+
+void TLogStringList::SetUpdateState(bool Updating) {
+  if (!FUpdating && Updating && FRecordUndo && GetPointVar) RecordPoint(false);
+  TStringList::SetUpdateState(Updating);
+  FUpdating = Updating;
+  if (Updating) return;
+  try {
+    DoLogChange();
+  } catch (...) {
+    CloseUndoStep();
+    throw;
+  }
+  CloseUndoStep();
+}
+
+void TLogStringList::CloseUndoStep() {
+  if (FRecordUndo) {
+    if (GetPointVar) RecordPoint(true);
+    else if (CanUndo()) (*FUndoList)[FNextUndoItem].Flags.Include(unEndUpdate);
+  }
+  if (FUndoAborted) {
+    FRecordUndo = true;
+    FUndoAborted = false;
+    ClearUndo();
+  }
+}
+
+void TLogStringList::RecordLine(TUndoActions Action, int32_t Number, std::string Line) {
+  TUndoAction& A = NextUndoAction(static_cast<int64_t>(Line.size()));
+  A.Action = Action;
+  A.Number = Number;
+  A.Line = std::move(Line);
+}
+
+void TLogStringList::RecordPoint(bool EndsStep) {
+  TPoint P = GetPointVar();
+  TUndoAction& A = NextUndoAction(0);
+  A.Action = aPoint;
+  A.Point = P;
+  if (EndsStep) A.Flags.Include(unEndUpdate);
+}
+
+// ---- history -----------------------------------------------------------------------------------
+
+TUndoAction& TLogStringList::NextUndoAction(int64_t Size) {
+  if (!FUndoList) {
+    FUndoList.emplace();
+    FNextUndoItem = -1;
+  }
+  std::vector<TUndoAction>& List = *FUndoList;
+  ++FNextUndoItem;
+  ClearUndoListFrom(FNextUndoItem);
+  if (FNextUndoItem >= FLimits.MaxItems || FUndoSize > FLimits.MaxBytes) {
+    // Drop the older half, cut at a step end so the kept steps stay whole.
+    int32_t Count = static_cast<int32_t>(List.size());
+    int32_t K = Count / 2;
+    while (K < Count && !List[K].Flags.Contains(unEndUpdate)) ++K;
+    if (K == Count) {
+      FRecordUndo = false;
+      FUndoAborted = true;
+    }
+    for (int32_t I = 0; I < K; ++I) FreeUndoItem(List[I]);
+    List.erase(List.begin(), List.begin() + K);
+    FNextUndoItem = Count - K;
+  }
+  FUndoSize += Size;
+  TUndoAction& A = List.emplace_back();
+  if (FModified) A.Flags.Include(unModified);
+  return A;
+}
+
+void TLogStringList::FreeUndoItem(TUndoAction& Item) {
+  if (Item.Action == aPut || Item.Action == aDelete || Item.Action == aInsert) {
+    FUndoSize -= static_cast<int64_t>(Item.Line.size());
+    std::string().swap(Item.Line);
+  }
+}
+
+void TLogStringList::ClearUndoListFrom(int32_t Index) {
+  if (Index < 0) Index = 0;
+  if (!FUndoList) return;
+  std::vector<TUndoAction>& List = *FUndoList;
+  while (static_cast<int32_t>(List.size()) > Index) {
+    FreeUndoItem(List.back());
+    List.pop_back();
+  }
+  FNextUndoItem = Index;
+}
+
+void TLogStringList::ClearUndo() {
+  ClearUndoListFrom(0);
+  FNextUndoItem = -1;
+  FUndoSize = 0;
+}
+
+void TLogStringList::SetRecordUndo(bool Value) {
+  if (Value == RecordUndo()) return;
+  if (!Value && FUndoList) {
+    ClearUndo();
+    FUndoList.reset();
+  }
+  // Switched off by the owner: an abort pending in the open bracket must not switch it back on.
+  FUndoAborted = false;
+  FNextUndoItem = -1;
+  FRecordUndo = Value;
+}
+
+bool TLogStringList::CanUndo() const {
+  return FUndoList && FNextUndoItem >= 0 && FNextUndoItem < static_cast<int32_t>(FUndoList->size());
+}
+
+bool TLogStringList::CanRedo() const {
+  return FUndoList && FNextUndoItem >= -1 && FNextUndoItem < static_cast<int32_t>(FUndoList->size()) - 1;
+}
+
+// ---- undo and redo -----------------------------------------------------------------------------
+
+// aPut in both directions: the item receives the text it replaces, for the opposite direction.
+// The history's byte count follows, so it always counts the text items hold now.
+void TLogStringList::SwapLine(TUndoAction& Item) {
+  std::string Current = Get(Item.Number);
+  int64_t Growth = static_cast<int64_t>(Current.size()) - static_cast<int64_t>(Item.Line.size());
+  Put(Item.Number, Item.Line);  // a copy: the item keeps its text if the change fails
+  Item.Line = std::move(Current);
+  FUndoSize += Growth;
+}
+
+// Runs one step with recording suspended inside one update bracket; closing the bracket,
+// restoring the recording flag and moving the caret happen also when a primitive fails.
+template <class Step>
+void TLogStringList::Replay(Step&& ApplyItems) {
+  bool SavedRecord = FRecordUndo;
+  FRecordUndo = false;
+  std::optional<TPoint> Caret;
+  auto Finish = [&] {
+    try {
+      EndUpdate();
+    } catch (...) {
+      FRecordUndo = SavedRecord;
+      throw;
+    }
+    FRecordUndo = SavedRecord;
+    if (Caret && SetPointVar) SetPointVar(*Caret);
+  };
+  try {
+    BeginUpdate();
+    ApplyItems(Caret);
+  } catch (...) {
+    Finish();
+    throw;
+  }
+  Finish();
+}
+
+void TLogStringList::Undo() {
+  if (!CanUndo()) return;
+  Replay([this](std::optional<TPoint>& Caret) {
+    std::vector<TUndoAction>& List = *FUndoList;
+    do {
+      TUndoAction& A = List[FNextUndoItem];
+      switch (A.Action) {
+        case aPut: SwapLine(A); break;
+        case aDelete: Insert(A.Number, A.Line); break;
+        case aInsert: Delete(A.Number); break;
+        case aExchange: Exchange(A.Line1, A.Line2); break;
+        case aPoint: Caret = A.Point; break;
+      }
+      FModified = A.Flags.Contains(unModified);
+      --FNextUndoItem;
+    } while (FNextUndoItem >= 0 && !List[FNextUndoItem].Flags.Contains(unEndUpdate));
+  });
+}
+
+void TLogStringList::Redo() {
+  Replay([this](std::optional<TPoint>& Caret) {
+    while (CanRedo()) {
+      // The position moves on only once the item is applied: a failed item is the next to redo.
+      TUndoAction& A = (*FUndoList)[FNextUndoItem + 1];
+      switch (A.Action) {
+        case aPut: SwapLine(A); break;
+        case aDelete: Delete(A.Number); break;
+        case aInsert: Insert(A.Number, A.Line); break;
+        case aExchange: Exchange(A.Line1, A.Line2); break;
+        case aPoint: Caret = A.Point; break;
+      }
+      ++FNextUndoItem;
+      if (A.Flags.Contains(unEndUpdate)) break;
+    }
+  });
+}
+
+// ---- bulk operations and saving ----------------------------------------------------------------
+
+void TLogStringList::DiscardFirstThird() {
+  int32_t N = Count() / 3 - 1;
+  if (N < 1) return;
+  {
+    TUpdateGuard<TStrings> Guard(*this);
+    FUpdateType = loAll;
+    // Rotating by exchanges and cutting the tail costs one step per line; deleting from the
+    // front would move the rest of each chunk every time.
+    for (int32_t I = 0, Last = Count() - 1 - N; I <= Last; ++I) TStringList::Exchange(I, N + I);
+    for (int32_t I = 0; I < N; ++I) TStringList::Delete(Count() - 1);
+  }
+  // Recorded items name line numbers that have just moved.
+  ClearUndo();
+}
+
+void TLogStringList::SaveToStreamAlien(TStream& Stream) const { WriteLines(Stream, "\r\n"); }
+
+void TLogStringList::SaveToFileEnh(const std::string& FileName, bool Backup, bool Alien) const {
+  std::string Name = ExpandFileName(FileName);
+  std::unique_ptr<TStream> Stream;
+  TBackupStream* BackupStream = nullptr;
+  if (Backup) {
+    auto B = std::make_unique<TBackupStream>(Name);
+    BackupStream = B.get();
+    Stream = std::move(B);
+  } else {
+    Stream = std::make_unique<TFileStream>(Name, fmCreate | fmShareExclusive);
+  }
+  if (Alien) SaveToStreamAlien(*Stream);
+  else SaveToStream(*Stream);
+  if (BackupStream) BackupStream->Save();
+}

@@ -1,0 +1,106 @@
+// TLogStringList: the line store of a text control: a string list with undo and redo, a change
+// range reported to its owner, and saving with either line end.
+#pragma once
+
+#include "platform/Strings.h"
+#include "platform/Types.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+class TStream;
+
+enum TLogChangeType { loNone, loRange, loAll };
+
+using TLogChangedEvent =
+    std::function<void(TObject* Sender, TLogChangeType ChangeType, int32_t First, int32_t Last)>;
+
+enum TUndoFlag { unModified, unEndUpdate };
+using TUndoFlags = TSet<TUndoFlag>;
+enum TUndoActions { aPut, aDelete, aInsert, aExchange, aPoint };
+
+// One reversible change. Line is the text kept by aPut, aDelete and aInsert; Number the line of
+// those three; Line1 and Line2 the lines of aExchange; Point the caret of aPoint.
+struct TUndoAction {
+  TUndoFlags Flags;
+  std::string Line;
+  TUndoActions Action = aPoint;
+  int32_t Number = 0;
+  int32_t Line1 = 0;
+  int32_t Line2 = 0;
+  TPoint Point;
+};
+
+// Bounds of the history, which is trimmed from the front (in halves) when either is reached.
+// Documents use these; tests pass smaller ones to reach them quickly.
+struct TUndoLimits {
+  int32_t MaxItems = 65520;
+  int64_t MaxBytes = 200000000;
+};
+
+class TLogStringList : public TStringList {
+public:
+  explicit TLogStringList(TUndoLimits Limits = TUndoLimits()) : FLimits(Limits) {}
+
+  void Put(int32_t Index, std::string S) override;
+  void Insert(int32_t Index, std::string S) override;
+  int32_t Add(std::string S) override;
+  void Delete(int32_t Index) override;
+  void Exchange(int32_t Index1, int32_t Index2) override;
+  void Clear() override;
+
+  virtual void Undo();
+  virtual void Redo();
+  bool CanUndo() const;
+  bool CanRedo() const;
+  void ClearUndo();
+  bool RecordUndo() const { return FRecordUndo || FUndoList.has_value(); }
+  void SetRecordUndo(bool Value);
+  bool Modified() const { return FModified; }
+  void SetModified(bool Value) { FModified = Value; }
+  bool Updating() const { return FUpdating; }
+  int64_t UndoSize() const { return FUndoSize; }  // bytes of line text the history holds
+
+  // Drops the oldest third of the lines (log mode's line limit); one loAll notification.
+  void DiscardFirstThird();
+  void SaveToStreamAlien(TStream& Stream) const;  // CR LF after every line
+  void SaveToFileEnh(const std::string& FileName, bool Backup, bool Alien) const;
+
+  TLogChangedEvent OnLogChanged;
+  // The owner's caret, recorded around each undo step and restored by Undo and Redo.
+  std::function<TPoint()> GetPointVar;
+  std::function<void(TPoint)> SetPointVar;
+
+protected:
+  void Changed() override;
+  void SetUpdateState(bool Updating) override;
+  void LoadLines(TStream& Stream) override;
+
+private:
+  TUndoLimits FLimits;
+  std::optional<std::vector<TUndoAction>> FUndoList;  // absent while recording is off
+  int64_t FUndoSize = 0;
+  TLogChangeType FUpdateType = loNone;
+  int32_t FFirst = 0;
+  int32_t FLast = 0;
+  int32_t FNextUndoItem = -1;
+  bool FUpdating = false;
+  bool FModified = false;
+  bool FRecordUndo = false;
+  bool FUndoAborted = false;
+
+  void UpdateRange(int32_t Index);
+  void DoLogChange();
+  void CloseUndoStep();
+  TUndoAction& NextUndoAction(int64_t Size);
+  void RecordLine(TUndoActions Action, int32_t Number, std::string Line);
+  void RecordPoint(bool EndsStep);
+  void FreeUndoItem(TUndoAction& Item);
+  void ClearUndoListFrom(int32_t Index);
+  void SwapLine(TUndoAction& Item);
+  template <class Step>
+  void Replay(Step&& ApplyItems);
+};
