@@ -1,8 +1,10 @@
 #!/bin/bash
-# Runs the line-store benchmark on a 1 GB file of 80-byte lines, made once and kept.
+# Runs every benchmark: the Google Benchmark programs (bench_*.cpp) and the large-file open of
+# the real editor. The 1 GB sample file of 80-byte lines is made once and kept.
 # Usage: bench/run.sh BUILD_DIR   (QP_BENCH_DIR chooses where the file lives)
 set -euo pipefail
 BUILD_DIR=${1:?usage: bench/run.sh BUILD_DIR}
+HERE=$(cd "$(dirname "$0")" && pwd)
 DIR=${QP_BENCH_DIR:-/tmp/quillpad-bench}
 FILE=$DIR/lines-1g.txt
 LINES=12500000
@@ -17,6 +19,16 @@ if [ "$(stat -c %s "$FILE" 2>/dev/null || echo 0)" != $((LINES * 80)) ]; then
   }' > "$FILE.tmp"
   mv "$FILE.tmp" "$FILE"
 fi
-cmake --build "$BUILD_DIR" -j2 --target bench_linestore
-cat "$FILE" > /dev/null  # the reference and the store both read from the page cache
-QP_BENCH_FILE=$FILE "$BUILD_DIR/bench_linestore" --benchmark_counters_tabular=true "${@:2}"
+cmake --build "$BUILD_DIR" -j2
+for B in "$HERE"/bench_*.cpp; do
+  NAME=$(basename "$B" .cpp)
+  echo "== $NAME"
+  cat "$FILE" > /dev/null  # the reference passes and the editor all read from the page cache
+  QP_BENCH_FILE=$FILE "$BUILD_DIR/$NAME" --benchmark_counters_tabular=true
+done
+for S in "$HERE"/*.sh; do
+  [ "$S" = "$HERE/run.sh" ] && continue
+  echo "== $(basename "$S" .sh)"
+  cat "$FILE" > /dev/null
+  bash "$S" "$BUILD_DIR" "$FILE"
+done

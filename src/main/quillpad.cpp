@@ -1,12 +1,14 @@
-// Program entry of the editor.
+// Program entry of the editor: GTK application, main window, command line, event loop.
+#include "app/CommandLine.h"
+#include "app/TabTextForm.h"
 #include "platform/Application.h"
-#include "platform/Exceptions.h"
-#include "platform/Forms.h"
 #include "platform/gtk/GtkWidgetSet.h"
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
-int main() {
+int main(int argc, char** argv) {
   TGtkWidgetSet Gtk;
   WidgetSet = &Gtk;
   int ExitCode = 0;
@@ -15,9 +17,15 @@ int main() {
     Application = &App;
     try {
       App.Initialize();
-      TCustomForm* MainForm = App.CreateForm<TCustomForm>();
-      MainForm->SetCaption("Quillpad");
-      MainForm->SetBounds(300, 413, 426, 314);
+      TTabbedMainText* MainForm = App.CreateForm<TTabbedMainText>();
+      // On screen before the files load.
+      MainForm->Show();
+      App.ProcessMessages();
+      try {
+        ProcessCommandLine(*MainForm, ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc)));
+      } catch (...) {
+        App.HandleException(MainForm);
+      }
       App.Run();
     } catch (const std::exception& E) {
       std::fprintf(stderr, "quillpad: %s\n", E.what());

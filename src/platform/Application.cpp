@@ -41,6 +41,7 @@ void TApplication::HandleMessage() {
 }
 
 void TApplication::Idle(bool Wait) {
+  if (TCustomForm* Form = ActiveForm(); Form && Form->Visible()) CallGuarded(Form, [Form] { Form->UpdateActions(); });
   bool Done = true;
   std::vector<int> Ids;
   for (const auto& H : FIdleHandlers) Ids.push_back(H.first);
@@ -121,6 +122,43 @@ std::string TApplication::ExeName() const {
   std::vector<char> Buf(4096);
   ssize_t N = readlink("/proc/self/exe", Buf.data(), Buf.size());
   return N > 0 ? std::string(Buf.data(), static_cast<size_t>(N)) : std::string();
+}
+
+void TApplication::FormActivated(TCustomForm* Form) {
+  FActiveForm = Form;
+  if (FActive) return;
+  FActive = true;
+  if (OnActivate) OnActivate(this);
+}
+
+void TApplication::FormDeactivated(TCustomForm* Form) {
+  if (Form == FActiveForm) FActiveForm = nullptr;
+  // Moving between two of the program's windows deactivates one before activating the other;
+  // the program as a whole stays active.
+  if (FDeactivationPending) return;
+  FDeactivationPending = true;
+  QueueAsyncCall([this] {
+    FDeactivationPending = false;
+    if (FActiveForm || !FActive) return;
+    FActive = false;
+    if (OnDeactivate) OnDeactivate(this);
+  });
+}
+
+void TApplication::SetHint(const std::string& Value) {
+  if (Value == FHint) return;
+  FHint = Value;
+  if (OnHint) OnHint(this);
+}
+
+void TApplication::SetHintControl(TControl* Control) {
+  FHintControl = Control;
+  SetHint(Control ? GetLongHint(Control->Hint()) : std::string());
+}
+
+void TApplication::ControlDestroying(TControl* Control) {
+  if (Control == FHintControl) FHintControl = nullptr;
+  if (Control == FActiveForm) FActiveForm = nullptr;
 }
 
 void TApplication::Notification(TComponent* AComponent, TOperation Operation) {

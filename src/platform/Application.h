@@ -50,6 +50,27 @@ public:
   // Full path of the running program.
   std::string ExeName() const;
 
+  // True while one of the program's windows is the desktop's active window; OnActivate and
+  // OnDeactivate tell of the change (deactivation once the loop has seen no other form take over).
+  bool Active() const { return FActive; }
+  TNotifyEvent OnActivate;
+  TNotifyEvent OnDeactivate;
+  // The active form, or else the main form: the one whose UpdateActions runs while idle.
+  TCustomForm* ActiveForm() const { return FActiveForm ? FActiveForm : FMainForm; }
+
+  // The long part of the hint of the control under the mouse; OnHint runs when it changes.
+  const std::string& Hint() const { return FHint; }
+  void SetHint(const std::string& Value);
+  TNotifyEvent OnHint;
+  TControl* HintControl() const { return FHintControl; }
+  // The mouse is over Control (none: over no control); the hint follows its Hint.
+  void SetHintControl(TControl* Control);
+
+  // Calls from the forms and controls.
+  void FormActivated(TCustomForm* Form);
+  void FormDeactivated(TCustomForm* Form);
+  void ControlDestroying(TControl* Control);
+
   TCustomForm* MainForm() const { return FMainForm; }
   // A form owned by the application; the first one made becomes the main form.
   template <class T>
@@ -68,6 +89,11 @@ private:
 
   bool FTerminated = false;
   TCustomForm* FMainForm = nullptr;
+  TCustomForm* FActiveForm = nullptr;
+  bool FActive = false;
+  bool FDeactivationPending = false;
+  std::string FHint;
+  TControl* FHintControl = nullptr;
   std::vector<std::pair<int, TIdleEvent>> FIdleHandlers;
   int FLastIdleId = 0;
   std::mutex FAsyncLock;

@@ -1,40 +1,72 @@
-// TCustomForm: a top-level window with a caption and pixel bounds that closes through OnCloseQuery.
+// TCustomForm: a top-level window that routes keys and focus, activates, takes dropped files and closes.
 #include "platform/Forms.h"
 
+#include "platform/ActnList.h"
 #include "platform/Application.h"
+#include "platform/Menus.h"
 
-TCustomForm::TCustomForm(TComponent* AOwner) : TComponent(AOwner) {}
-
-// The native window goes first, so that no event reaches a half-destroyed form.
-TCustomForm::~TCustomForm() { FHandle.reset(); }
-
-TWSForm& TCustomForm::Handle() {
-  if (!FHandle) {
-    FHandle = RequireWidgetSet().CreateForm(*this);
-    FHandle->SetCaption(FCaption);
-    FHandle->SetBounds(FBounds);
+char KeyControlChar(uint16_t Key, TShiftState Shift) {
+  if (Shift.Contains(ssCtrl) && !Shift.Contains(ssAlt) && Key >= VK_A && Key <= VK_Z) return char(Key - VK_A + 1);
+  switch (Key) {
+    case VK_BACK:
+      return 8;
+    case VK_TAB:
+      return 9;
+    case VK_RETURN:
+      return 13;
+    case VK_ESCAPE:
+      return 27;
+    default:
+      return 0;
   }
-  return *FHandle;
+}
+
+TCustomForm::TCustomForm(TComponent* AOwner) : TWinControl(AOwner) {
+  TControl::SetVisible(false);
+  SetColor(clBtnFace);
+  SetBounds(0, 0, 320, 240);
+}
+
+// The native window goes first, so that no event reaches a half-destroyed form; then the
+// controls, while the form can still hear of them leaving.
+TCustomForm::~TCustomForm() {
+  FDestroying = true;
+  DestroyHandle();
+  DestroyComponents();
+}
+
+TWSForm& TCustomForm::FormHandle() { return static_cast<TWSForm&>(Handle()); }
+
+std::unique_ptr<TWSWinControl> TCustomForm::CreateHandle() { return RequireWidgetSet().CreateForm(*this); }
+
+void TCustomForm::HandleCreated() {
+  auto& H = static_cast<TWSForm&>(Handle());
+  H.SetCaption(FCaption);
+  H.SetIconName(FIconName);
+  H.SetAcceptFiles(FAllowDropFiles);
 }
 
 void TCustomForm::SetCaption(const std::string& Value) {
   FCaption = Value;
-  if (FHandle) FHandle->SetCaption(Value);
+  if (HandleAllocated()) FormHandle().SetCaption(Value);
 }
 
-void TCustomForm::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) {
-  FBounds = {ALeft, ATop, ALeft + AWidth, ATop + AHeight};
-  if (FHandle) FHandle->SetBounds(FBounds);
+void TCustomForm::SetIconName(const std::string& Value) {
+  FIconName = Value;
+  if (HandleAllocated()) FormHandle().SetIconName(Value);
 }
 
-void TCustomForm::Show() {
-  Handle().SetVisible(true);
-  FVisible = true;
+void TCustomForm::SetAllowDropFiles(bool Value) {
+  FAllowDropFiles = Value;
+  if (HandleAllocated()) FormHandle().SetAcceptFiles(Value);
 }
 
-void TCustomForm::Hide() {
-  if (FHandle) FHandle->SetVisible(false);
-  FVisible = false;
+void TCustomForm::SetVisible(bool Value) {
+  if (Value == Visible()) return;
+  if (Value) HandleNeeded();
+  TWinControl::SetVisible(Value);
+  if (Value && OnShow) OnShow(this);
+  if (!Value && OnHide) OnHide(this);
 }
 
 bool TCustomForm::CloseQuery() {
@@ -52,4 +84,94 @@ void TCustomForm::Close() {
     Application->Terminate();
   else
     Hide();
+}
+
+void TCustomForm::SetActiveControl(TWinControl* Control) {
+  if (Control && Control->GetParentForm() != this) throw EComponentError("The control is not on this form");
+  FActiveControl = Control;
+  if (Control && HandleAllocated() && Control->CanFocus()) Control->Handle().SetFocus();
+}
+
+void TCustomForm::ControlLeaving(TControl* Control) {
+  for (const TControl* C = FActiveControl; C; C = C->Parent())
+    if (C == Control) {
+      FActiveControl = nullptr;
+      return;
+    }
+}
+
+void TCustomForm::FocusChanged(TWinControl* Control, bool Focused) {
+  if (Focused) FActiveControl = Control;
+}
+
+TWinControl* TCustomForm::KeyTarget() const {
+  return FActiveControl && FActiveControl->Focused() ? FActiveControl : nullptr;
+}
+
+void TCustomForm::UpdateActions() { UpdateOwnedActionLists(*this); }
+
+bool TCustomForm::IsShortCut(uint16_t Key, TShiftState Shift) {
+  bool Handled = false;
+  if (OnShortCut) OnShortCut(Key, Shift, Handled);
+  return Handled || IsFormShortCut(*this, Key, Shift);
+}
+
+bool TCustomForm::WSKeyDown(uint16_t Key, TShiftState Shift) {
+  bool Taken = false;
+  CallGuarded(this, [&] {
+    if (IsShortCut(Key, Shift)) {
+      Taken = true;
+    } else if (TWinControl* Target = KeyTarget()) {
+      Taken = Target->DispatchKeyDown(Key, Shift);
+    }
+  });
+  return Taken;
+}
+
+void TCustomForm::WSKeyPress(const std::string& UTF8Key) {
+  CallGuarded(this, [&] {
+    if (TWinControl* Target = KeyTarget()) Target->DispatchKeyPress(UTF8Key);
+  });
+}
+
+void TCustomForm::WSKeyUp(uint16_t Key, TShiftState Shift) {
+  CallGuarded(this, [&] {
+    if (TWinControl* Target = KeyTarget()) Target->DispatchKeyUp(Key, Shift);
+  });
+}
+
+void TCustomForm::WSActivate() {
+  CallGuarded(this, [&] {
+    if (FActive) return;
+    FActive = true;
+    if (Application) Application->FormActivated(this);
+    Activate();
+  });
+}
+
+void TCustomForm::WSDeactivate() {
+  CallGuarded(this, [&] {
+    if (!FActive) return;
+    FActive = false;
+    Deactivate();
+    if (Application) Application->FormDeactivated(this);
+  });
+}
+
+void TCustomForm::Activate() {
+  if (OnActivate) OnActivate(this);
+}
+
+void TCustomForm::Deactivate() {
+  if (OnDeactivate) OnDeactivate(this);
+}
+
+void TCustomForm::WSDropFiles(const std::vector<std::string>& FileNames) {
+  CallGuarded(this, [&] {
+    if (FAllowDropFiles && OnDropFiles) OnDropFiles(this, FileNames);
+  });
+}
+
+void TCustomForm::WSClose() {
+  CallGuarded(this, [&] { Close(); });
 }

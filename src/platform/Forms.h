@@ -1,51 +1,110 @@
-// TCustomForm: a top-level window with a caption and pixel bounds that closes through OnCloseQuery.
+// TCustomForm: a top-level window that routes keys and focus, activates, takes dropped files and closes.
 #pragma once
 
 #include "platform/Component.h"
+#include "platform/Controls.h"
 #include "platform/Types.h"
 #include "platform/WidgetSet.h"
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 enum TCloseAction { caNone, caHide };
 
 using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
 using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
+using TDropFilesEvent = std::function<void(TObject* Sender, const std::vector<std::string>& FileNames)>;
+using TShortCutEvent = std::function<void(uint16_t Key, TShiftState Shift, bool& Handled)>;
 
-class TCustomForm : public TComponent {
+// The character a key that brings no text of its own types: Ctrl+letter 1 to 26, Backspace 8,
+// Tab 9, Enter 13, Escape 27; 0 for any other key. Widget sets send it as the key's text.
+char KeyControlChar(uint16_t Key, TShiftState Shift);
+
+// Left, Top, Width and Height are those of the client area on the screen.
+class TCustomForm : public TWinControl {
 public:
   explicit TCustomForm(TComponent* AOwner);
   ~TCustomForm() override;
 
   const std::string& Caption() const { return FCaption; }
   void SetCaption(const std::string& Value);
-  // Client area in screen pixels.
-  int32_t Left() const { return FBounds.Left; }
-  int32_t Top() const { return FBounds.Top; }
-  int32_t Width() const { return FBounds.Width(); }
-  int32_t Height() const { return FBounds.Height(); }
-  TRect BoundsRect() const { return FBounds; }
-  void SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight);
+  // The window's icon, a themed icon name.
+  const std::string& IconName() const { return FIconName; }
+  void SetIconName(const std::string& Value);
 
-  bool Visible() const { return FVisible; }
-  void Show();
-  void Hide();
+  void SetVisible(bool Value) override;
   // Asks CloseQuery, then OnClose; closing the application's main form ends the program's loop,
   // closing any other form hides it.
   void Close();
   // True when OnCloseQuery (if set) allows closing.
   virtual bool CloseQuery();
 
+  // The control that has the keyboard while the form is active (or gets it when it becomes active).
+  TWinControl* ActiveControl() const { return FActiveControl; }
+  void SetActiveControl(TWinControl* Control);
+  // True while the window is the desktop's active window.
+  bool Active() const { return FActive; }
+
+  bool AllowDropFiles() const { return FAllowDropFiles; }
+  void SetAllowDropFiles(bool Value);
+
+  // Design resolution of the form's bounds and fonts, kept by whoever rescales it.
+  int32_t PixelsPerInch() const { return FPixelsPerInch; }
+  void SetPixelsPerInch(int32_t Value) { FPixelsPerInch = Value; }
+
+  // True while the form frees itself and its controls: they change nothing visible any more.
+  bool Destroying() const { return FDestroying; }
+
+  // Called by the application while idle when this is the active form; the base updates the
+  // actions of the form's action lists.
+  virtual void UpdateActions();
+  // Asked first for every key pressed in the form; true takes the key (no control sees it).
+  // The base asks OnShortCut, then the pop-up menus, main menu and action lists.
+  virtual bool IsShortCut(uint16_t Key, TShiftState Shift);
+
   TCloseQueryEvent OnCloseQuery;
   TCloseEvent OnClose;
+  TNotifyEvent OnActivate;
+  TNotifyEvent OnDeactivate;
+  TNotifyEvent OnShow;
+  TNotifyEvent OnHide;
+  TDropFilesEvent OnDropFiles;
+  TShortCutEvent OnShortCut;
+
+  // Entry points of the widget set, each guarded. Keys go to IsShortCut and then to the active
+  // control; WSKeyDown returns true when the key was taken, so that no text follows it.
+  bool WSKeyDown(uint16_t Key, TShiftState Shift);
+  void WSKeyPress(const std::string& UTF8Key);
+  void WSKeyUp(uint16_t Key, TShiftState Shift);
+  void WSActivate();
+  void WSDeactivate();
+  void WSDropFiles(const std::vector<std::string>& FileNames);
+  void WSClose();
+
+protected:
+  virtual void Activate();
+  virtual void Deactivate();
+  std::unique_ptr<TWSWinControl> CreateHandle() override;
+  void HandleCreated() override;
 
 private:
-  TWSForm& Handle();
+  friend class TWinControl;
+  friend class TControl;
+  TWSForm& FormHandle();
+  // The control under focus goes away or leaves the form.
+  void ControlLeaving(TControl* Control);
+  // The focused control changed natively.
+  void FocusChanged(TWinControl* Control, bool Focused);
+  // The active control if it can take keys now.
+  TWinControl* KeyTarget() const;
 
   std::string FCaption;
-  TRect FBounds{0, 0, 320, 240};
-  bool FVisible = false;
-  std::unique_ptr<TWSForm> FHandle;
+  std::string FIconName;
+  TWinControl* FActiveControl = nullptr;
+  bool FActive = false;
+  bool FDestroying = false;
+  bool FAllowDropFiles = false;
+  int32_t FPixelsPerInch = 96;
 };

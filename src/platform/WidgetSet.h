@@ -12,6 +12,19 @@
 #include <string>
 
 class TCustomForm;
+class TWinControl;
+class TCustomControl;
+class TScrollBar;
+class TPageControl;
+class TTabSheet;
+// Menus, tool bars and file dialogs: declared in WSMenus.h.
+class TMenuItem;
+class TToolButton;
+class TWSMenuItem;
+class TWSPopupMenu;
+class TWSToolButton;
+struct TFileDialogParams;
+struct TFileDialogResult;
 
 // A font made by the widget set, shared by every TFont that uses it.
 class TWSFont {
@@ -58,13 +71,61 @@ public:
   virtual ~TWSTimer() = default;
 };
 
-// The native window of a form.
-class TWSForm {
+enum TCursor { crDefault, crArrow, crIBeam };
+
+// The native window of a control. Bounds are in the parent's client pixels; events go to the
+// control through its WS* entry points.
+class TWSWinControl {
 public:
-  virtual ~TWSForm() = default;
-  virtual void SetCaption(const std::string& Caption) = 0;
+  virtual ~TWSWinControl() = default;
   virtual void SetBounds(const TRect& Bounds) = 0;
   virtual void SetVisible(bool Visible) = 0;
+  virtual void SetEnabled(bool Enabled) = 0;
+  // Makes the control the focus of its window; it has the keyboard while that window is active.
+  virtual void SetFocus() = 0;
+  virtual void SetTabStop(bool TabStop) = 0;
+  // The control's tool tip (TControl::TooltipAt) may have changed.
+  virtual void HintChanged() = 0;
+  virtual void SetCursor(TCursor Cursor) = 0;
+  // Asks for a paint of R (client pixels) later.
+  virtual void Invalidate(const TRect& R) = 0;
+  // Moves the pixels inside R by (DX, DY); the caller invalidates what they uncover.
+  virtual void ScrollRect(const TRect& R, int32_t DX, int32_t DY) = 0;
+  // Screen position of the client pixel (0, 0).
+  virtual TPoint ClientOrigin() = 0;
+};
+
+// The native window of a form; its bounds are those of its client area on the screen.
+class TWSForm : public TWSWinControl {
+public:
+  virtual void SetCaption(const std::string& Caption) = 0;
+  // A themed icon name, such as "accessories-text-editor"; empty: the toolkit's default.
+  virtual void SetIconName(const std::string& Name) = 0;
+  // Files dropped on the window go to TCustomForm::WSDropFiles while on.
+  virtual void SetAcceptFiles(bool Accept) = 0;
+};
+
+class TWSScrollBar : public TWSWinControl {
+public:
+  virtual void SetParams(bool Vertical, int32_t Position, int32_t Min, int32_t Max, int32_t PageSize,
+                         int32_t SmallChange, int32_t LargeChange) = 0;
+};
+
+// Pages are the tab sheets' native windows (CreateTabSheet), in sheet order; a page goes when
+// its window is destroyed.
+class TWSPageControl : public TWSWinControl {
+public:
+  // -1: none.
+  virtual void SetActivePage(int32_t Index) = 0;
+  virtual void SetPageCaption(int32_t Index, const std::string& Caption) = 0;
+  virtual void SetPageVisible(int32_t Index, bool Visible) = 0;
+  virtual void SetShowCloseButtons(bool Show) = 0;
+  // 0: tabs as wide as their labels.
+  virtual void SetTabWidth(int32_t Width) = 0;
+  // Tab Index in the page control's client pixels; empty when the tab is not shown.
+  virtual TRect TabRect(int32_t Index) = 0;
+  // Where pages are shown, in the page control's client pixels.
+  virtual TRect PageArea() = 0;
 };
 
 enum TClipboardType { ctClipboard, ctPrimarySelection };
@@ -105,6 +166,34 @@ public:
 
   // Events of the native window (such as the window manager's close button) go to Form.
   virtual std::unique_ptr<TWSForm> CreateForm(TCustomForm& Form) = 0;
+
+  // Controls: Parent is the native window of the control's parent.
+  // A container that paints nothing (its children cover it).
+  virtual std::unique_ptr<TWSWinControl> CreateContainer(TWinControl& Control, TWSWinControl& Parent) = 0;
+  // A container the control paints (TCustomControl::WSPaint) and that takes keys and the mouse.
+  virtual std::unique_ptr<TWSWinControl> CreateCustomControl(TCustomControl& Control, TWSWinControl& Parent) = 0;
+  virtual std::unique_ptr<TWSScrollBar> CreateScrollBar(TScrollBar& Bar, TWSWinControl& Parent) = 0;
+  // The thickness of a scroll bar: width of a vertical one, height of a horizontal one.
+  virtual int32_t ScrollBarThickness() = 0;
+  virtual std::unique_ptr<TWSPageControl> CreatePageControl(TPageControl& Control, TWSWinControl& Parent) = 0;
+  // The page at Index of PageControl.
+  virtual std::unique_ptr<TWSWinControl> CreateTabSheet(TTabSheet& Sheet, TWSPageControl& PageControl,
+                                                        int32_t Index) = 0;
+
+  // Menus, tool bars and file dialogs (WSMenus.h) ----------------------------------------------
+  // A line of a menu: an entry, a check item, a separator or a sub-menu.
+  virtual std::unique_ptr<TWSMenuItem> CreateMenuItem(TMenuItem& Item) = 0;
+  // The menu bar above Form's client area; Items holds its entries.
+  virtual std::unique_ptr<TWSMenuItem> CreateMenuBar(TMenuItem& Items, TCustomForm& Form) = 0;
+  virtual std::unique_ptr<TWSPopupMenu> CreatePopupMenu(TMenuItem& Items) = 0;
+  // A button of a tool bar; Parent is the tool bar's native window.
+  virtual std::unique_ptr<TWSToolButton> CreateToolButton(TToolButton& Button, TWSWinControl& Parent) = 0;
+  // A modal file chooser; false when the user cancels.
+  virtual bool ExecuteFileDialog(const TFileDialogParams& Params, TFileDialogResult& Result) = 0;
+  // A modal question for one line of text pre-filled with Value; none when cancelled.
+  virtual std::optional<std::string> InputQuery(const std::string& Caption, const std::string& Prompt,
+                                                const std::string& Value) = 0;
+  // End of menus, tool bars and file dialogs ---------------------------------------------------
 };
 
 // The widget set in use; installed by the program's entry (or a test) before anything else.

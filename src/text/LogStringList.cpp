@@ -6,6 +6,7 @@
 #include "platform/UpdateGuard.h"
 #include "text/TempStrm.h"
 
+#include <algorithm>
 #include <memory>
 
 // ---- primitives --------------------------------------------------------------------------------
@@ -16,6 +17,7 @@
 void TLogStringList::Put(int32_t Index, std::string S) {
   CheckIndex(Index);
   UpdateRange(Index);
+  AddContent(Index);
   if (FRecordUndo) RecordLine(aPut, Index, Get(Index));
   TStringList::Put(Index, std::move(S));
 }
@@ -24,12 +26,15 @@ void TLogStringList::Insert(int32_t Index, std::string S) {
   if (Index < 0 || Index > Count()) IndexError(Index);
   UpdateRange(Index);
   UpdateRange(Count());
+  ShiftContent(Index, 1);
+  AddContent(Index);
   if (FRecordUndo) RecordLine(aInsert, Index, S);
   TStringList::Insert(Index, std::move(S));
 }
 
 int32_t TLogStringList::Add(std::string S) {
   UpdateRange(Count());
+  AddContent(Count());
   if (FRecordUndo) RecordLine(aInsert, Count(), S);
   return TStringList::Add(std::move(S));
 }
@@ -38,6 +43,7 @@ void TLogStringList::Delete(int32_t Index) {
   CheckIndex(Index);
   UpdateRange(Index);
   UpdateRange(Count());
+  ShiftContent(Index, -1);
   if (FRecordUndo) RecordLine(aDelete, Index, Get(Index));
   TStringList::Delete(Index);
 }
@@ -47,6 +53,11 @@ void TLogStringList::Exchange(int32_t Index1, int32_t Index2) {
   CheckIndex(Index2);
   UpdateRange(Index1);
   UpdateRange(Index2);
+  // A written line keeps counting where it goes.
+  bool Written1 = FContentFirst <= Index1 && Index1 <= FContentLast;
+  bool Written2 = FContentFirst <= Index2 && Index2 <= FContentLast;
+  if (Written1) AddContent(Index2);
+  if (Written2) AddContent(Index1);
   if (FRecordUndo) {
     TUndoAction& A = NextUndoAction(0);
     A.Action = aExchange;
@@ -60,6 +71,7 @@ void TLogStringList::Exchange(int32_t Index1, int32_t Index2) {
 // the new text, so the history restarts.
 void TLogStringList::Clear() {
   FUpdateType = loAll;
+  ClearContent();
   if (Count() > 0 && FUndoList) ClearUndo();
   TStringList::Clear();
 }
@@ -78,6 +90,7 @@ void TLogStringList::UpdateRange(int32_t Index) {
       FUpdateType = loRange;
       FFirst = Index;
       FLast = Index;
+      ClearContent();
       FModified = true;
       break;
     case loRange:
@@ -88,6 +101,30 @@ void TLogStringList::UpdateRange(int32_t Index) {
     case loAll:
       break;
   }
+}
+
+void TLogStringList::AddContent(int32_t Index) {
+  if (FContentFirst > FContentLast) {
+    FContentFirst = FContentLast = Index;
+  } else {
+    FContentFirst = std::min(FContentFirst, Index);
+    FContentLast = std::max(FContentLast, Index);
+  }
+}
+
+// Written lines move with the lines inserted (By 1) or deleted (By -1) before them; a deleted
+// line that was the only one written leaves the range empty.
+void TLogStringList::ShiftContent(int32_t Index, int32_t By) {
+  if (FContentFirst > FContentLast) return;
+  if (Index < FContentFirst || (By > 0 && Index == FContentFirst)) FContentFirst += By;
+  if (Index <= FContentLast) FContentLast += By;
+}
+
+bool TLogStringList::ContentRange(int32_t& First, int32_t& Last) const {
+  if (FContentFirst > FContentLast) return false;
+  First = FContentFirst;
+  Last = FContentLast;
+  return true;
 }
 
 void TLogStringList::DoLogChange() {

@@ -12,6 +12,7 @@
 #include <vector>
 
 class TStream;
+class TLog;
 
 enum TLogChangeType { loNone, loRange, loAll };
 
@@ -63,6 +64,11 @@ public:
   void SetModified(bool Value) { FModified = Value; }
   bool Updating() const { return FUpdating; }
   int64_t UndoSize() const { return FUndoSize; }  // bytes of line text the history holds
+  // The lines whose text was written (Put, Insert, Add) in the change being reported, where they
+  // stand now; false when none was. Unlike the change range it leaves out lines that only moved,
+  // so the owner can measure what changed without walking to the end of the text. Read it
+  // during OnLogChanged; it restarts with the next change range.
+  bool ContentRange(int32_t& First, int32_t& Last) const;
 
   // Drops the oldest third of the lines (log mode's line limit); one loAll notification.
   void DiscardFirstThird();
@@ -86,6 +92,8 @@ private:
   TLogChangeType FUpdateType = loNone;
   int32_t FFirst = 0;
   int32_t FLast = 0;
+  int32_t FContentFirst = 0;
+  int32_t FContentLast = -1;  // empty while before FContentFirst
   int32_t FNextUndoItem = -1;
   bool FUpdating = false;
   bool FModified = false;
@@ -93,6 +101,12 @@ private:
   bool FUndoAborted = false;
 
   void UpdateRange(int32_t Index);
+  void AddContent(int32_t Index);
+  void ClearContent() {
+    FContentFirst = 0;
+    FContentLast = -1;
+  }
+  void ShiftContent(int32_t Index, int32_t By);
   void DoLogChange();
   void CloseUndoStep();
   TUndoAction& NextUndoAction(int64_t Size);
@@ -103,4 +117,25 @@ private:
   void SwapLine(TUndoAction& Item);
   template <class Step>
   void Replay(Step&& ApplyItems);
+};
+
+// The lines of a text control with every tab expanded to spaces, read-only: changes do nothing.
+class TDeTabStringList : public TStrings {
+public:
+  explicit TDeTabStringList(TLog* Log) : FLog(Log) {}
+
+  TLog* Log() const { return FLog; }
+  void SetLog(TLog* Value) { FLog = Value; }
+
+  // No lines while no control is set.
+  int32_t GetCount() const override;
+  std::string Get(int32_t Index) const override;
+  void Put(int32_t, std::string) override {}
+  void Insert(int32_t, std::string) override {}
+  void Delete(int32_t) override {}
+  void Exchange(int32_t, int32_t) override {}
+  void Clear() override {}
+
+private:
+  TLog* FLog;
 };

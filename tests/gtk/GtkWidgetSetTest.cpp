@@ -1,7 +1,7 @@
 // Tests of the GTK widget set on a real X display: fonts, the loop across threads, message boxes, timers, clipboard.
 #include "platform/gtk/GtkWidgetSet.h"
 
-#include "app/FixFnt.h"
+#include "text/FixFnt.h"
 #include "platform/Application.h"
 #include "platform/Clipboard.h"
 #include "platform/Exceptions.h"

@@ -22,13 +22,6 @@ private:
 
 namespace {
 
-class THeadlessForm : public TWSForm {
-public:
-  void SetCaption(const std::string&) override {}
-  void SetBounds(const TRect&) override {}
-  void SetVisible(bool) override {}
-};
-
 std::string DialogText(const TMsgDlgParams& P) { return "\"" + P.Caption + "\": \"" + P.Msg + "\""; }
 
 }  // namespace
@@ -133,5 +126,3 @@ TColor THeadlessWidgetSet::SysColorToRGB(TColor SysColor) {
 std::optional<std::string> THeadlessWidgetSet::ClipboardGetText(TClipboardType Type) { return FClipboard[Type]; }
 
 void THeadlessWidgetSet::ClipboardSetText(TClipboardType Type, const std::string& Text) { FClipboard[Type] = Text; }
-
-std::unique_ptr<TWSForm> THeadlessWidgetSet::CreateForm(TCustomForm&) { return std::make_unique<THeadlessForm>(); }

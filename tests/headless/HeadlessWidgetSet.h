@@ -1,6 +1,9 @@
 // THeadlessWidgetSet: a widget set without a display, driven and inspected by tests.
 #pragma once
 
+#include "headless/HeadlessControls.h"
+#include "headless/HeadlessMenus.h"
+#include "platform/Controls.h"
 #include "platform/WidgetSet.h"
 
 #include <condition_variable>
@@ -41,6 +44,73 @@ public:
   std::optional<std::string> ClipboardGetText(TClipboardType Type) override;
   void ClipboardSetText(TClipboardType Type, const std::string& Text) override;
   std::unique_ptr<TWSForm> CreateForm(TCustomForm& Form) override;
+
+  // Forms and controls (HeadlessControls.h) ----------------------------------------------------
+  std::unique_ptr<TWSWinControl> CreateContainer(TWinControl& Control, TWSWinControl& Parent) override;
+  std::unique_ptr<TWSWinControl> CreateCustomControl(TCustomControl& Control, TWSWinControl& Parent) override;
+  std::unique_ptr<TWSScrollBar> CreateScrollBar(TScrollBar& Bar, TWSWinControl& Parent) override;
+  int32_t ScrollBarThickness() override { return 14; }
+  std::unique_ptr<TWSPageControl> CreatePageControl(TPageControl& Control, TWSWinControl& Parent) override;
+  std::unique_ptr<TWSWinControl> CreateTabSheet(TTabSheet& Sheet, TWSPageControl& PageControl, int32_t Index) override;
+
+  // The record of the control's native window, made if need be.
+  static THeadlessRecord& NativeOf(TWinControl& Control);
+  // Paints the area invalidated since the last paint (the rectangle around it; nothing when
+  // none) and returns what was drawn.
+  std::vector<std::string> Paint(TCustomControl& Control);
+  // Paints R (client pixels) whether invalid or not.
+  std::vector<std::string> PaintRect(TCustomControl& Control, const TRect& R);
+
+  // The window manager: a shown form becomes active, and a hidden one inactive.
+  void Activate(TCustomForm& Form);
+  void Deactivate(TCustomForm& Form);
+  void DropFiles(TCustomForm& Form, const std::vector<std::string>& FileNames);
+  // The user resized the form's window, or pressed its close button.
+  void ResizeForm(TCustomForm& Form, int32_t Width, int32_t Height);
+  void CloseForm(TCustomForm& Form);
+
+  // Keys to Form, which must be active. KeyDown is true when the key was taken; PressKey sends
+  // the text (if any, else the key's control character, KeyControlChar) between key down and key
+  // up unless the key was taken.
+  bool KeyDown(TCustomForm& Form, uint16_t Key, TShiftState Shift = {});
+  void KeyPress(TCustomForm& Form, const std::string& Text);
+  void KeyUp(TCustomForm& Form, uint16_t Key, TShiftState Shift = {});
+  void PressKey(TCustomForm& Form, uint16_t Key, TShiftState Shift = {}, const std::string& Text = "");
+  // One PressKey per character: letters, digits and space with their key codes (capitals with
+  // Shift), other characters as text only.
+  void TypeText(TCustomForm& Form, const std::string& Text);
+
+  // The mouse in Form's client pixels: it goes to the control under it, or to the control that
+  // holds it while a button is down (with coordinates that may lie outside that control).
+  void MouseDown(TCustomForm& Form, TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y, bool Double = false);
+  void MouseMove(TCustomForm& Form, TShiftState Shift, int32_t X, int32_t Y);
+  void MouseUp(TCustomForm& Form, TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y);
+  bool MouseWheel(TCustomForm& Form, TShiftState Shift, int32_t WheelDelta, int32_t X, int32_t Y);
+  // The same at (X, Y) of Control's client area.
+  void Click(TControl& Control, int32_t X, int32_t Y, TMouseButton Button = mbLeft, TShiftState Shift = {});
+  // A click and a second press that is a double click, then its release.
+  void DoubleClick(TControl& Control, int32_t X, int32_t Y);
+  void Drag(TControl& Control, TPoint From, TPoint To, TShiftState Shift = {});
+  bool Wheel(TControl& Control, int32_t WheelDelta, TShiftState Shift = {});
+  // The user moves a scroll bar, picks a tab, or clicks a tab's close button.
+  void ScrollBarScroll(TScrollBar& Bar, TScrollCode ScrollCode, int32_t Pos);
+  void ClickTab(TPageControl& PageControl, int32_t Index);
+  void ClickTabClose(TPageControl& PageControl, int32_t Index);
+
+  THeadlessControlSide ControlSide;
+  // End of forms and controls ------------------------------------------------------------------
+
+  // Menus, tool bars and file dialogs (HeadlessMenus.h) ----------------------------------------
+  std::unique_ptr<TWSMenuItem> CreateMenuItem(TMenuItem& Item) override;
+  std::unique_ptr<TWSMenuItem> CreateMenuBar(TMenuItem& Items, TCustomForm& Form) override;
+  std::unique_ptr<TWSPopupMenu> CreatePopupMenu(TMenuItem& Items) override;
+  std::unique_ptr<TWSToolButton> CreateToolButton(TToolButton& Button, TWSWinControl& Parent) override;
+  bool ExecuteFileDialog(const TFileDialogParams& Params, TFileDialogResult& Result) override;
+  std::optional<std::string> InputQuery(const std::string& Caption, const std::string& Prompt,
+                                        const std::string& Value) override;
+  // Scripted file dialogs and text questions, pop-up menus shown.
+  THeadlessMenuSide MenuSide;
+  // End of menus, tool bars and file dialogs ---------------------------------------------------
 
 private:
   struct TTimerEntry {

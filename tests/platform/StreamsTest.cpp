@@ -2,7 +2,7 @@
 #include "platform/Streams.h"
 
 #include "platform/Exceptions.h"
-#include "text/ScratchDir.h"
+#include "headless/ScratchDir.h"
 
 #include <gtest/gtest.h>
 

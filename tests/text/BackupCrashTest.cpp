@@ -1,7 +1,7 @@
 // Kills a process in the middle of a backup save and checks the target is never half a file.
 #include "text/TempStrm.h"
 
-#include "text/ScratchDir.h"
+#include "headless/ScratchDir.h"
 
 #include <gtest/gtest.h>
 

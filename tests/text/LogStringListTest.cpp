@@ -4,7 +4,7 @@
 
 #include "platform/Exceptions.h"
 #include "platform/Streams.h"
-#include "text/ScratchDir.h"
+#include "headless/ScratchDir.h"
 
 #include <gtest/gtest.h>
 
@@ -85,6 +85,49 @@ TEST_F(LogStringListTest, EachPrimitiveReportsTheLinesItTouched) {
       EXPECT_EQ(Notices[0], C.Expected) << C.Name;
     }
     EXPECT_EQ(L.Modified(), C.Expected.Type == loRange) << C.Name;
+  }
+}
+
+// The written lines where they stand when reported, "" when none was written; each case is one
+// bracket on a b c d e.
+TEST_F(LogStringListTest, TheContentRangeHoldsOnlyWrittenLinesWhereTheyEndUp) {
+  struct Case {
+    const char* Name;
+    std::function<void(TLogStringList&)> Op;
+    std::string Expected;
+  };
+  const Case Cases[] = {
+      {"Put", [](TLogStringList& S) { S.Put(2, "x"); }, "2..2"},
+      {"Insert writes only its own line", [](TLogStringList& S) { S.Insert(1, "x"); }, "1..1"},
+      {"Add", [](TLogStringList& S) { S.Add("x"); }, "5..5"},
+      {"Delete", [](TLogStringList& S) { S.Delete(3); }, ""},
+      {"Exchange", [](TLogStringList& S) { S.Exchange(4, 1); }, ""},
+      {"Clear", [](TLogStringList& S) { S.Clear(); }, ""},
+      {"a written line moves down with an insert above it",
+       [](TLogStringList& S) { S.Put(3, "x"); S.Insert(0, "y"); }, "0..4"},
+      {"an insert below it leaves it", [](TLogStringList& S) { S.Put(1, "x"); S.Insert(4, "y"); }, "1..4"},
+      {"a written line moves up with a delete above it", [](TLogStringList& S) { S.Put(3, "x"); S.Delete(0); }, "2..2"},
+      {"a deleted written line drops out", [](TLogStringList& S) { S.Put(3, "x"); S.Delete(3); }, ""},
+      {"a delete inside the range shortens it",
+       [](TLogStringList& S) { S.Put(1, "x"); S.Put(3, "y"); S.Delete(1); }, "1..2"},
+      {"an exchanged written line counts where it goes",
+       [](TLogStringList& S) { S.Put(1, "x"); S.Exchange(4, 1); }, "1..4"},
+      {"an exchange of unwritten lines adds nothing",
+       [](TLogStringList& S) { S.Put(1, "x"); S.Exchange(3, 4); }, "1..1"},
+      {"undo writes back what it restores", [](TLogStringList& S) { S.Delete(3); S.EndUpdate(); S.Undo(); S.BeginUpdate(); },
+       "3..3"},
+  };
+  std::string Got;
+  L.OnLogChanged = [&](TObject*, TLogChangeType, int32_t, int32_t) {
+    int32_t First = -7, Last = -7;
+    Got = L.ContentRange(First, Last) ? std::to_string(First) + ".." + std::to_string(Last) : "";
+  };
+  for (const Case& C : Cases) {
+    Lines("a\nb\nc\nd\ne\n");
+    Step([&] { L.Put(0, "a"); });  // reported on its own; the next change starts afresh
+    Got = "not reported";
+    Step([&] { C.Op(L); });
+    EXPECT_EQ(Got, C.Expected) << C.Name;
   }
 }
 

@@ -3,7 +3,7 @@
 
 #include "platform/Exceptions.h"
 #include "platform/SysUtils.h"
-#include "text/ScratchDir.h"
+#include "headless/ScratchDir.h"
 
 #include <gtest/gtest.h>
 

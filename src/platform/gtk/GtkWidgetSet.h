@@ -31,7 +31,27 @@ public:
 
   std::unique_ptr<TWSForm> CreateForm(TCustomForm& Form) override;
 
+  // Forms and controls (GtkForm.cpp, GtkControls.cpp, GtkPageControl.cpp) -----------------------
+  std::unique_ptr<TWSWinControl> CreateContainer(TWinControl& Control, TWSWinControl& Parent) override;
+  std::unique_ptr<TWSWinControl> CreateCustomControl(TCustomControl& Control, TWSWinControl& Parent) override;
+  std::unique_ptr<TWSScrollBar> CreateScrollBar(TScrollBar& Bar, TWSWinControl& Parent) override;
+  int32_t ScrollBarThickness() override;
+  std::unique_ptr<TWSPageControl> CreatePageControl(TPageControl& Control, TWSWinControl& Parent) override;
+  std::unique_ptr<TWSWinControl> CreateTabSheet(TTabSheet& Sheet, TWSPageControl& PageControl, int32_t Index) override;
+  // End of forms and controls ------------------------------------------------------------------
+
+  // Menus, tool bars and file dialogs (GtkMenus.cpp, GtkToolBar.cpp, GtkFileDialogs.cpp) -------
+  std::unique_ptr<TWSMenuItem> CreateMenuItem(TMenuItem& Item) override;
+  std::unique_ptr<TWSMenuItem> CreateMenuBar(TMenuItem& Items, TCustomForm& Form) override;
+  std::unique_ptr<TWSPopupMenu> CreatePopupMenu(TMenuItem& Items) override;
+  std::unique_ptr<TWSToolButton> CreateToolButton(TToolButton& Button, TWSWinControl& Parent) override;
+  bool ExecuteFileDialog(const TFileDialogParams& Params, TFileDialogResult& Result) override;
+  std::optional<std::string> InputQuery(const std::string& Caption, const std::string& Prompt,
+                                        const std::string& Value) override;
+  // End of menus, tool bars and file dialogs ---------------------------------------------------
+
 private:
   // Theme colours, read once.
   std::map<TColor, TColor> FSysColors;
+  int32_t FScrollBarThickness = 0;
 };

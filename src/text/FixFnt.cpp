@@ -1,5 +1,5 @@
 // TFixedFont, the fixed-pitch font description documents draw with, and the program-wide text size.
-#include "app/FixFnt.h"
+#include "text/FixFnt.h"
 
 #include "platform/LogFont.h"
 #include "platform/SysUtils.h"

@@ -1,5 +1,5 @@
 // Tests of the fixed-pitch font description: size texts, change notification, and the fonts it makes.
-#include "app/FixFnt.h"
+#include "text/FixFnt.h"
 
 #include "headless/HeadlessTest.h"
 #include "platform/Exceptions.h"

@@ -1,0 +1,278 @@
+// The text view on a 12.5 M-line text: a full-screen repaint and a one-line scroll at the top and
+// near the end (their cost must not depend on where the view is), and the one measuring pass
+// over every line that a new text costs at its first paint, against a memchr pass over the same
+// bytes in the same process.
+//
+// The text is generated in memory (80-byte tabular lines, as bench/run.sh makes them) and drawn
+// by a widget set of no-op windows onto a canvas that only counts what it is given.
+#include "text/FixFnt.h"
+#include "platform/Forms.h"
+#include "platform/Streams.h"
+#include "platform/WSMenus.h"
+#include "platform/WidgetSet.h"
+#include "text/LogControl.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+constexpr int32_t TextLines = 12500000;
+constexpr int32_t FarLine = 12000000;
+constexpr int32_t ScreenWidth = 1920, ScreenHeight = 1080;
+
+class TCellFont : public TWSFont {
+public:
+  using TWSFont::TWSFont;
+  std::string Describe() const override { return "8 x 16 cells"; }
+  TTextMetric GetTextMetrics() const override { return {16, 12, 4, 8, 8}; }
+  std::optional<TTypographicMetrics> GetTypographicMetrics() const override { return std::nullopt; }
+  TSize TextExtent(const std::string& Text) const override { return {static_cast<int32_t>(Text.size()) * 8, 16}; }
+};
+
+// A native window that keeps the bounding box of what it was asked to repaint.
+class TBoxWindow : public TWSForm {
+public:
+  void SetBounds(const TRect&) override {}
+  void SetVisible(bool) override {}
+  void SetEnabled(bool) override {}
+  void SetFocus() override {}
+  void SetTabStop(bool) override {}
+  void HintChanged() override {}
+  void SetCursor(TCursor) override {}
+  void Invalidate(const TRect& R) override {
+    Invalid = Invalid.IsEmpty() ? R
+                                : TRect{std::min(Invalid.Left, R.Left), std::min(Invalid.Top, R.Top),
+                                        std::max(Invalid.Right, R.Right), std::max(Invalid.Bottom, R.Bottom)};
+  }
+  void ScrollRect(const TRect&, int32_t, int32_t) override {}
+  TPoint ClientOrigin() override { return {}; }
+  void SetCaption(const std::string&) override {}
+  void SetIconName(const std::string&) override {}
+  void SetAcceptFiles(bool) override {}
+  TRect Invalid;
+};
+
+class TBarWindow : public TWSScrollBar {
+public:
+  void SetBounds(const TRect&) override {}
+  void SetVisible(bool) override {}
+  void SetEnabled(bool) override {}
+  void SetFocus() override {}
+  void SetTabStop(bool) override {}
+  void HintChanged() override {}
+  void SetCursor(TCursor) override {}
+  void Invalidate(const TRect&) override {}
+  void ScrollRect(const TRect&, int32_t, int32_t) override {}
+  TPoint ClientOrigin() override { return {}; }
+  void SetParams(bool, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) override {}
+};
+
+class TCountingCanvas : public TWSCanvas {
+public:
+  explicit TCountingCanvas(TRect Area) : FArea(Area) {}
+  TRect PaintArea() const override { return FArea; }
+  void SetClipRect(const TRect&) override {}
+  void FillRect(const TRect&, TColor) override { ++Fills; }
+  void FrameRect(const TRect&, TColor, int32_t) override {}
+  void TextOut(int32_t, int32_t, const std::string& Text, const TWSFont&, TColor) override {
+    ++TextOuts;
+    Bytes += Text.size();
+  }
+  int64_t Fills = 0, TextOuts = 0, Bytes = 0;
+
+private:
+  TRect FArea;
+};
+
+[[noreturn]] void NotUsed() { throw std::logic_error("not used by this benchmark"); }
+
+class TBenchWidgetSet : public TWidgetSet {
+public:
+  void AppInit() override {}
+  void AppProcessMessages() override {}
+  void AppWaitMessage() override { NotUsed(); }
+  void AppWakeup() override {}
+  int64_t GetTickCount64() override {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+  }
+  std::unique_ptr<TWSTimer> CreateTimer(uint32_t, std::function<void()>) override { NotUsed(); }
+  TModalResult PromptUser(const TMsgDlgParams&) override { NotUsed(); }
+  TFontHandle CreateFontIndirect(const TLogFont& LogFont, const std::string& LongName) override {
+    return std::make_shared<TCellFont>(LogFont, LongName);
+  }
+  TColor SysColorToRGB(TColor) override { return clWhite; }
+  int32_t ScreenPixelsPerInch() override { return 96; }
+  std::optional<std::string> ClipboardGetText(TClipboardType) override { NotUsed(); }
+  void ClipboardSetText(TClipboardType, const std::string&) override { NotUsed(); }
+  std::unique_ptr<TWSForm> CreateForm(TCustomForm&) override { return std::make_unique<TBoxWindow>(); }
+  std::unique_ptr<TWSWinControl> CreateContainer(TWinControl&, TWSWinControl&) override {
+    return std::make_unique<TBoxWindow>();
+  }
+  std::unique_ptr<TWSWinControl> CreateCustomControl(TCustomControl&, TWSWinControl&) override {
+    auto W = std::make_unique<TBoxWindow>();
+    LastWindow = W.get();
+    return W;
+  }
+  std::unique_ptr<TWSScrollBar> CreateScrollBar(TScrollBar&, TWSWinControl&) override {
+    return std::make_unique<TBarWindow>();
+  }
+  int32_t ScrollBarThickness() override { return 14; }
+  std::unique_ptr<TWSPageControl> CreatePageControl(TPageControl&, TWSWinControl&) override { NotUsed(); }
+  std::unique_ptr<TWSWinControl> CreateTabSheet(TTabSheet&, TWSPageControl&, int32_t) override { NotUsed(); }
+  std::unique_ptr<TWSMenuItem> CreateMenuItem(TMenuItem&) override { NotUsed(); }
+  std::unique_ptr<TWSMenuItem> CreateMenuBar(TMenuItem&, TCustomForm&) override { NotUsed(); }
+  std::unique_ptr<TWSPopupMenu> CreatePopupMenu(TMenuItem&) override { NotUsed(); }
+  std::unique_ptr<TWSToolButton> CreateToolButton(TToolButton&, TWSWinControl&) override { NotUsed(); }
+  bool ExecuteFileDialog(const TFileDialogParams&, TFileDialogResult&) override { NotUsed(); }
+  std::optional<std::string> InputQuery(const std::string&, const std::string&, const std::string&) override {
+    NotUsed();
+  }
+
+  TBoxWindow* LastWindow = nullptr;
+};
+
+// The generated text, a full-screen view of it, and the reference pass's best time.
+struct TScene {
+  TBenchWidgetSet WS;
+  std::unique_ptr<TCustomForm> Form;
+  TLog* Log = nullptr;
+  TBoxWindow* Window = nullptr;
+  TMemoryStream Text;
+  double MemchrSeconds = 0;
+  double RepaintAtTop = 0, ScrollAtTop = 0;
+
+  TScene() {
+    WidgetSet = &WS;
+    char Line[96];
+    Text.SetSize(int64_t(TextLines) * 80);
+    Text.Seek(0, soBeginning);
+    for (int32_t I = 0; I < TextLines; ++I) {
+      int N = std::snprintf(Line, sizeof Line, "%09d\t%-12s\t%10.3f\t%8d\t%-24s\t%11d\n", I,
+                            ("item" + std::to_string(I % 9973)).c_str(), (I % 100000) / 7.0, I % 65536,
+                            "ABCDEFGHIJKLMNOPQRST", static_cast<int>(int64_t(I) * 7 % 99999989));
+      Text.WriteBuffer(Line, N);
+    }
+    Text.SetSize(Text.Seek(0, soCurrent));
+    Form = std::make_unique<TCustomForm>(nullptr);
+    Form->SetBounds(0, 0, ScreenWidth, ScreenHeight);
+    Log = new TLog(Form.get());
+    Log->SetParent(Form.get());
+    Log->SetAlign(alClient);
+    Log->SetAutoScroll(false);
+    TFixedFont Cells;
+    Cells.SetSize("8 x 16");
+    Log->SetFixedFont(Cells);
+    Form->Show();
+    Window = WS.LastWindow;
+    Text.Seek(0, soBeginning);
+    Log->Lines().SetRecordUndo(false);
+    Log->Lines().LoadFromStream(Text);
+    Log->Lines().SetRecordUndo(true);
+  }
+  ~TScene() {
+    Form.reset();
+    WidgetSet = nullptr;
+  }
+  // Paints what waits to be repainted; a full screen when asked.
+  TCountingCanvas Paint(bool Full) {
+    TRect R = Full ? TRect{0, 0, Log->Width(), Log->Height()} : Window->Invalid;
+    Window->Invalid = {};
+    TCountingCanvas Canvas(R);
+    Log->WSPaint(Canvas);
+    return Canvas;
+  }
+};
+
+TScene& Scene() {
+  static TScene S;
+  return S;
+}
+
+template <class F>
+double Seconds(F&& Work) {
+  auto Start = std::chrono::steady_clock::now();
+  Work();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
+}
+
+void Reference_MemchrLines(benchmark::State& State) {
+  TScene& S = Scene();
+  double Best = 1e9;
+  int64_t Lines = 0;
+  for (auto _ : State) {
+    Best = std::min(Best, Seconds([&] {
+      Lines = 0;
+      const char* P = S.Text.Memory();
+      for (const char* End = P + S.Text.GetSize(); (P = static_cast<const char*>(std::memchr(P, '\n', End - P))); ++P)
+        ++Lines;
+    }));
+    benchmark::DoNotOptimize(Lines);
+  }
+  S.MemchrSeconds = Best;
+  State.counters["lines"] = static_cast<double>(Lines);
+}
+
+// What the first paint of a new text adds: the width of every line, for the horizontal range.
+void FirstPaint_MeasureEveryLine(benchmark::State& State) {
+  TScene& S = Scene();
+  double Best = 1e9;
+  for (auto _ : State) Best = std::min(Best, Seconds([&] { S.Log->CheckLines(0, S.Log->Lines().Count() - 1); }));
+  State.counters["max_width"] = S.Log->MaxWidth();
+  State.counters["vs_memchr_ratio"] = Best / S.MemchrSeconds;
+}
+
+void Repaint_FullScreen(benchmark::State& State) {
+  TScene& S = Scene();
+  int32_t Line = static_cast<int32_t>(State.range(0));
+  S.Paint(true);  // the first paint measures every line; not part of a repaint
+  S.Log->VertScrollBar().SetPosition(Line);
+  S.Log->HorzScrollBar().SetPosition(0);
+  TCountingCanvas Last({});
+  double Total = 0;
+  for (auto _ : State) Total += Seconds([&] { Last = S.Paint(true); });
+  double Mean = Total / static_cast<double>(State.iterations());
+  if (Line == 0) S.RepaintAtTop = Mean;
+  else State.counters["vs_top_ratio"] = Mean / S.RepaintAtTop;
+  State.counters["text_outs"] = static_cast<double>(Last.TextOuts);
+  State.counters["bytes_drawn"] = static_cast<double>(Last.Bytes);
+}
+
+// One line down and back up, each followed by painting what it uncovered.
+void Scroll_OneLine(benchmark::State& State) {
+  TScene& S = Scene();
+  int32_t Line = static_cast<int32_t>(State.range(0));
+  S.Log->VertScrollBar().SetPosition(Line);
+  S.Paint(true);
+  double Total = 0;
+  int64_t Drawn = 0;
+  for (auto _ : State) {
+    Total += Seconds([&] {
+      S.Log->VertScrollBar().SetPosition(Line + 1);
+      Drawn += S.Paint(false).TextOuts;
+      S.Log->VertScrollBar().SetPosition(Line);
+      Drawn += S.Paint(false).TextOuts;
+    });
+  }
+  double Mean = Total / static_cast<double>(State.iterations());
+  if (Line == 0) S.ScrollAtTop = Mean;
+  else State.counters["vs_top_ratio"] = Mean / S.ScrollAtTop;
+  State.counters["text_outs_per_scroll"] = static_cast<double>(Drawn) / static_cast<double>(2 * State.iterations());
+}
+
+BENCHMARK(Reference_MemchrLines)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(FirstPaint_MeasureEveryLine)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(Repaint_FullScreen)->Arg(0)->Arg(FarLine)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Scroll_OneLine)->Arg(0)->Arg(FarLine)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

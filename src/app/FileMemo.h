@@ -1,0 +1,61 @@
+// TFileMemo: a document bound to one file: loading with newline detection, saving, changes on disk, closing.
+#pragma once
+
+#include "text/LogControl.h"
+
+#include <cstdint>
+#include <string>
+
+class TTabSheet;
+class TTabbedMainText;
+
+// The control a document is built on.
+using TFileMemoBase = TLog;
+
+// Modification time of a file in whole seconds since the epoch, truncated to 32 bits; -1 when
+// the name does not exist or is a directory.
+int32_t FileAge(const std::string& FileName);
+
+// Lives in a tab sheet of the main window, which owns it; freeing the sheet frees the document.
+class TFileMemo : public TFileMemoBase {
+public:
+  explicit TFileMemo(TComponent* AOwner);
+
+  // Reads the file into the document without recording undo. With APreserveNewline, both CR
+  // and LF within the first 255 bytes make the document write CR LF.
+  void LoadFile(const std::string& AFileName, bool APreserveNewline);
+  // Replaces the text by the file's without asking; the caret stays.
+  void Reload();
+  // The name (absolute, or empty for an untitled document) and the tab's caption.
+  virtual void SetFileName(const std::string& AFileName);
+  // The document matches its file: not modified, no undo history, the file's age noted.
+  void ResetModified();
+  // Under the current name, or through SaveAs for an untitled document.
+  void Save();
+  // Asks for a name with the main window's save dialog, then saves; cancel does nothing.
+  void SaveAs();
+  // Writes the lines with the document's line end, keeping a backup when the main window's
+  // Keep Backup option is checked.
+  void SaveToFile(const std::string& AFileName);
+  // Offers to reload when the file on disk is newer than the document; each change is offered
+  // once.
+  void CheckAge();
+  // Asks about unsaved changes and closes the document when that is allowed.
+  void QueryClose(bool& CanClose);
+  // Closes the tab (and frees this document) without asking; an active tab hands over to its
+  // left neighbour, or to its right one when it is the first.
+  void Close();
+  TTabSheet* TabSheet() const;
+
+  const std::string& FileName() const { return FFileName; }
+  int32_t LastFileAge = -1;
+  bool AlienNewline = false;
+  bool PreserveNewline = false;
+
+private:
+  TTabbedMainText& MainText() const;
+  // The other document of the main window that has FileName Name; none when there is none.
+  TFileMemo* OtherMemoWithFileName(const std::string& Name) const;
+
+  std::string FFileName;
+};

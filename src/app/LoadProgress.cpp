@@ -1,0 +1,49 @@
+// Long file loads: a stream that tells how far it was read, and the window kept responsive meanwhile.
+#include "app/LoadProgress.h"
+
+#include "app/FileMemo.h"
+#include "app/TabTextForm.h"
+#include "platform/Application.h"
+#include "platform/SysUtils.h"
+#include "platform/WidgetSet.h"
+
+#include <algorithm>
+
+TProgressStream::TProgressStream(TStream& Source, TProgressEvent OnProgress)
+    : FSource(Source), FOnProgress(std::move(OnProgress)), FTotal(Source.GetSize()) {}
+
+int64_t TProgressStream::Read(void* Buffer, int64_t Count) {
+  int64_t N = FSource.Read(Buffer, Count);
+  if (N > 0 && FOnProgress) FOnProgress(FSource.Seek(0, soCurrent), FTotal);
+  return N;
+}
+
+int64_t TProgressStream::Write(const void*, int64_t) { return -1; }
+
+TLoadScope::TLoadScope(TTabbedMainText& Form, TFileMemo& Memo, const std::string& FileName)
+    : FForm(Form), FMemo(Memo), FName(ExtractFileName(FileName)), FStart(RequireWidgetSet().GetTickCount64()) {
+  ++FForm.FLoading;
+}
+
+TLoadScope::~TLoadScope() {
+  --FForm.FLoading;
+  if (FShownPercent < 0) return;
+  FForm.SetStatusMessage("");
+  if (FMemoWasVisible) FMemo.Show();
+  FForm.SetEnabled(true);
+}
+
+void TLoadScope::Progress(int64_t Done, int64_t Total) {
+  if (RequireWidgetSet().GetTickCount64() - FStart < FForm.LoadProgressDelay) return;
+  if (FShownPercent < 0) {
+    FForm.SetEnabled(false);
+    FMemoWasVisible = FMemo.Visible();
+    FMemo.Hide();
+  }
+  int Percent = Total > 0 ? static_cast<int>(std::clamp<int64_t>(Done * 100 / Total, 0, 100)) : 0;
+  if (Percent != FShownPercent) {
+    FShownPercent = Percent;
+    FForm.SetStatusMessage(Format("Loading %s: %d%%", FName.c_str(), Percent));
+  }
+  Application->ProcessMessages();
+}

@@ -1,0 +1,52 @@
+// Long file loads: a stream that tells how far it was read, and the window kept responsive meanwhile.
+#pragma once
+
+#include "platform/Streams.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+class TFileMemo;
+class TTabbedMainText;
+
+// Reads through to Source; after each read, OnProgress hears the bytes read so far and
+// Source's size.
+class TProgressStream : public TStream {
+public:
+  using TProgressEvent = std::function<void(int64_t Done, int64_t Total)>;
+  TProgressStream(TStream& Source, TProgressEvent OnProgress);
+
+  int64_t Read(void* Buffer, int64_t Count) override;
+  // Reading only.
+  int64_t Write(const void* Buffer, int64_t Count) override;
+  int64_t Seek(int64_t Offset, TSeekOrigin Origin) override { return FSource.Seek(Offset, Origin); }
+  int64_t GetSize() override { return FTotal; }
+
+private:
+  TStream& FSource;
+  TProgressEvent FOnProgress;
+  int64_t FTotal;
+};
+
+// One document's load. The window counts as loading for the scope's life, so that commands
+// leave the documents alone. Once the load has run for the window's LoadProgressDelay, the
+// window stops taking input, the document hides (its lines are half built), the status bar
+// shows "Loading <name>: n%" and pending events are handled at each piece read.
+class TLoadScope {
+public:
+  TLoadScope(TTabbedMainText& Form, TFileMemo& Memo, const std::string& FileName);
+  ~TLoadScope();
+  TLoadScope(const TLoadScope&) = delete;
+  TLoadScope& operator=(const TLoadScope&) = delete;
+
+  void Progress(int64_t Done, int64_t Total);
+
+private:
+  TTabbedMainText& FForm;
+  TFileMemo& FMemo;
+  std::string FName;
+  int64_t FStart;
+  int FShownPercent = -1;  // -1 while the progress is not shown
+  bool FMemoWasVisible = false;
+};

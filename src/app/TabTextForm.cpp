@@ -1,0 +1,243 @@
+// TTabbedMainText: creation, idle status update, activation, closing, loading files and options.
+#include "app/TabTextForm.h"
+
+#include "app/CommandLine.h"
+#include "app/FileMemo.h"
+#include "text/FixFnt.h"
+#include "platform/ActnList.h"
+#include "platform/Application.h"
+#include "platform/ComCtrls.h"
+#include "platform/Dialogs.h"
+#include "platform/FileDialogs.h"
+#include "platform/InputQuery.h"
+#include "platform/Menus.h"
+#include "platform/SysUtils.h"
+
+#include <algorithm>
+#include <csignal>
+
+namespace {
+
+const char* const OpenFilter =
+    "Text Files (*.txt)|*.txt|Data Files (*.dat)|*.dat|Observations (*.obs, *.lin)|*.obs;*.lin|Fit Files "
+    "(*.fit)|*.fit|Population File (*.pop)|*.pop|All Files (*.*)|*.*;*";
+
+// What the line, column, "Modified" and "Recording" panels are fitted to; the last panel
+// holds hints and results of any length.
+const char* const PanelSamples[] = {"9999999999", "9999", "Modified", "Recording", ""};
+
+enum TPanel { pnLine, pnColumn, pnModified, pnRecording, pnMessage };
+
+}  // namespace
+
+TTabbedMainText::TTabbedMainText(TComponent* AOwner) : TCustomForm(AOwner) {
+  SetName("TabbedMainText");
+  SetCaption("Quillpad");
+  SetIconName("accessories-text-editor");
+  SetBounds(300, 413, 800, 600);
+  SetShowHint(true);
+  CreateActions();
+  CreateMainMenu();
+  CreateTabPopupMenu();
+  CreateToolBar();
+  CreateStatusBar();
+  CreatePageControl();
+  OpenDialog = new TOpenDialog(this);
+  OpenDialog->SetName("OpenDialog");
+  OpenDialog->SetFilter(OpenFilter);
+  OpenDialog->SetOptions({ofHideReadOnly, ofAllowMultiSelect, ofPathMustExist, ofFileMustExist, ofEnableSizing});
+  SaveDialog = new TSaveDialog(this);
+  SaveDialog->SetName("SaveDialog");
+  SaveDialog->SetOptions({ofOverwritePrompt, ofHideReadOnly, ofPathMustExist, ofNoReadOnlyReturn, ofEnableSizing});
+  OnCloseQuery = [this](TObject* Sender, bool& CanClose) { FormCloseQuery(Sender, CanClose); };
+  OnActivate = [this](TObject* Sender) { FormActivate(Sender); };
+
+  FixupScale(PixelsPerInch(), PixelsPerInch());
+  Application->OnActivate = [this](TObject* Sender) { FormActivate(Sender); };
+  PageControl->SetOptions({nboShowCloseButtons});
+  PageControl->OnCloseTabClicked = [this](TObject* Sender) { PageControlCloseTabClicked(Sender); };
+  InitialTabSheet = MakeNewTab();
+  MemoOf(InitialTabSheet)->SetFileName("");
+  SwitchToSheet(InitialTabSheet);
+  // Ctrl+C in the terminal that started the editor ends it.
+  std::signal(SIGINT, SIG_DFL);
+  Application->OnHint = [this](TObject* Sender) { DisplayHint(Sender); };
+  SetAllowDropFiles(true);
+  OnDropFiles = [this](TObject* Sender, const std::vector<std::string>& Names) { FormDropFiles(Sender, Names); };
+  PageControl->SetTabStop(false);
+}
+
+TTabbedMainText::~TTabbedMainText() {
+  if (Application) {
+    Application->OnActivate = nullptr;
+    Application->OnHint = nullptr;
+  }
+  // The documents reach back to the window's menus and page control while they go.
+  DestroyComponents();
+}
+
+void TTabbedMainText::Notification(TComponent* AComponent, TOperation Operation) {
+  TCustomForm::Notification(AComponent, Operation);
+  if (Operation == opRemove && AComponent == InitialTabSheet) InitialTabSheet = nullptr;
+}
+
+bool TTabbedMainText::KeepBackupChecked() const { return MenuItem("KeepBackup").Checked(); }
+bool TTabbedMainText::PreserveNewlineChecked() const { return MenuItem("PreserveNewline").Checked(); }
+bool TTabbedMainText::SlaveChecked() const { return MenuItem("Slave").Checked(); }
+
+// ---- idle, keys and scaling --------------------------------------------------------------------
+
+void TTabbedMainText::UpdateActions() {
+  if (Loading()) return;
+  TCustomForm::UpdateActions();
+  TFileMemo* Memo = ActiveMemo();
+  if (!Memo) return;
+  if (ActiveControl() != Memo && Memo->CanFocus()) SetActiveControl(Memo);
+  TStatusPanels& Panels = StatusBar->Panels();
+  TPoint Caret = Memo->CaretPos();
+  Panels[pnLine].SetText(IntToStr(int64_t(Caret.Y) + 1) + " ");
+  Panels[pnColumn].SetText(IntToStr(int64_t(Caret.X) + 1) + " ");
+  Panels[pnModified].SetText(Memo->Lines().Modified() ? "Modified" : "");
+}
+
+// Keys that arrive while a file loads are swallowed.
+bool TTabbedMainText::IsShortCut(uint16_t Key, TShiftState Shift) {
+  return Loading() || TCustomForm::IsShortCut(Key, Shift);
+}
+
+void TTabbedMainText::ChangeScale(int32_t M, int32_t D) {
+  TCustomForm::ChangeScale(M, D);
+  FixupScale(1, 1);
+}
+
+void TTabbedMainText::FixupScale(int32_t, int32_t) {
+  PageControl->SetTabWidth(MulDiv(150, ApplicationScale, 100));
+  TFontHandle Font = StatusBar->Font().GetHandle();
+  StatusBar->SetHeight(Font->TextExtent("Wy").cy + 4);
+  TStatusPanels& Panels = StatusBar->Panels();
+  for (int32_t I = 0; I < Panels.Count(); ++I)
+    Panels[I].SetWidth(std::max(Font->TextExtent(Panels[I].Text()).cx, Font->TextExtent(PanelSamples[I]).cx) + 7);
+}
+
+// ---- window events -----------------------------------------------------------------------------
+
+void TTabbedMainText::FormActivate(TObject*) {
+  if (FCheckingAges || Loading()) return;
+  FCheckingAges = true;
+  struct TReset {
+    bool& Flag;
+    ~TReset() { Flag = false; }
+  } Reset{FCheckingAges};
+  for (TTabSheet* Sheet : Sheets()) {
+    if (!HasSheet(Sheet)) continue;
+    try {
+      MemoOf(Sheet)->CheckAge();
+    } catch (...) {
+      Application->HandleException(this);
+    }
+  }
+}
+
+void TTabbedMainText::FormCloseQuery(TObject*, bool& CanClose) {
+  CanClose = !Loading();
+  for (int32_t I = PageControl->PageCount() - 1; I >= 0 && CanClose; --I) {
+    I = std::min(I, PageControl->PageCount() - 1);
+    MemoOf(PageControl->Pages(I))->QueryClose(CanClose);
+  }
+}
+
+void TTabbedMainText::FormDropFiles(TObject*, const std::vector<std::string>& FileNames) { LoadFiles(FileNames); }
+
+void TTabbedMainText::DisplayHint(TObject*) { SetStatusMessage(Application->Hint()); }
+
+void TTabbedMainText::SetStatusMessage(const std::string& Text) { StatusBar->Panels()[pnMessage].SetText(Text); }
+
+void TTabbedMainText::StatusBarDblClick(TObject*) {
+  TFileMemo* Memo = ActiveMemo();
+  if (!Memo) return;
+  TStatusPanels& Panels = StatusBar->Panels();
+  int32_t X = FLastMouseX - Panels[pnLine].Width() - Panels[pnColumn].Width();
+  if (X <= 0) return;
+  X -= Panels[pnModified].Width();
+  if (X < 0)
+    Memo->Lines().SetModified(!Memo->Lines().Modified());
+  else if (X < Panels[pnRecording].Width())
+    Action("TextRecordMacro").Execute();
+}
+
+// ---- commands ----------------------------------------------------------------------------------
+
+void TTabbedMainText::ReloadItemClick(TObject*) {
+  if (TFileMemo* Memo = ActiveMemo()) Memo->Reload();
+}
+
+void TTabbedMainText::SaveAsClick(TObject*) {
+  if (TFileMemo* Memo = ActiveMemo()) Memo->SaveAs();
+}
+
+void TTabbedMainText::FileExitClick(TObject*) { Close(); }
+
+// The spacing is read completely before any tab changes, so a bad entry changes none.
+void TTabbedMainText::SetTabSpacingClick(TObject*) {
+  TFileMemo* Memo = ActiveMemo();
+  if (!Memo) return;
+  std::string Value = IntToStr(Memo->TabSpacing());
+  if (!InputQuery("Set Tab Spacing", "Tab spacing in characters", Value)) return;
+  int32_t Spacing = StrToInt(Value);
+  for (TTabSheet* Sheet : Sheets()) MemoOf(Sheet)->SetTabSpacing(Spacing);
+}
+
+void TTabbedMainText::AlienNewlineClick(TObject*) {
+  if (TFileMemo* Memo = ActiveMemo()) Memo->AlienNewline = !Memo->AlienNewline;
+  SwitchToSheet(nullptr);
+}
+
+void TTabbedMainText::SetDefaultExt(const std::string& Ext) { ::SetDefaultExt(*OpenDialog, Ext); }
+
+// ---- loading -----------------------------------------------------------------------------------
+
+// One file at a time: a request that comes while another loads opens nothing.
+bool TTabbedMainText::LoadFile(const std::string& FileName, TFileMemo* Memo) {
+  if (Loading()) return false;
+  if (!FileName.empty() && (FileName.back() == '/' || DirectoryExists(FileName))) {
+    MessageDlg(FileName + " is a directory", mtInformation, {mbOK});
+    return false;
+  }
+  const std::string FullName = ExpandFileName(FileName);
+  if (TTabSheet* Open = TabWithFileName(FullName)) {
+    SwitchToSheet(Open);
+    return false;
+  }
+  if (!Memo && !FileExists(FileName)) {
+    if (MessageDlg(Format("File %s does not exist. Create?", FileName.c_str()), mtWarning, {mbYes, mbNo}) == mrNo)
+      return false;
+    Memo = MakeNewMemo();
+  } else {
+    bool MadeHere = !Memo;
+    if (MadeHere) Memo = MakeNewMemo();
+    try {
+      Memo->LoadFile(FileName, PreserveNewlineChecked());
+    } catch (...) {
+      // The tab stays, empty; it is named like any untitled document rather than left blank.
+      if (MadeHere) Memo->SetFileName("");
+      throw;
+    }
+  }
+  Memo->SetFileName(FullName);
+  Memo->ResetModified();
+  Memo->SetCaretPos({0, 0});
+  Memo->SetAreaSelected(false);
+  InitialTabSheet = nullptr;
+  SwitchToSheet(Memo->TabSheet());
+  return true;
+}
+
+void TTabbedMainText::LoadFiles(const std::vector<std::string>& FileNames) {
+  for (const std::string& Name : FileNames) {
+    try {
+      LoadFile(Name, nullptr);
+    } catch (...) {
+      Application->HandleException(this);
+    }
+  }
+}

@@ -1,0 +1,135 @@
+// TTabbedMainText: the editor's main window with its menus, actions, tool bar, tabs and status bar.
+#pragma once
+
+#include "platform/Forms.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class TAction;
+class TActionList;
+class TFileMemo;
+class TImageList;
+class TMainMenu;
+class TMenuItem;
+class TOpenDialog;
+class TPageControl;
+class TPopupMenu;
+class TSaveDialog;
+class TStatusBar;
+class TTabSheet;
+class TToolBar;
+
+class TTabbedMainText : public TCustomForm {
+public:
+  explicit TTabbedMainText(TComponent* AOwner);
+  ~TTabbedMainText() override;
+
+  // Documents and tabs ----------------------------------------------------------------------
+  // A tab for a new document, not yet captioned nor shown: the empty, unchanged start-up tab
+  // while there is one, else a new last tab.
+  TTabSheet* MakeNewTab();
+  TFileMemo* MakeNewMemo();
+  TFileMemo* MemoOf(TTabSheet* TabSheet) const;
+  // The active tab's document; none while there is no tab.
+  TFileMemo* ActiveMemo() const;
+  // First tab whose caption equals TabName, ignoring ASCII case.
+  TTabSheet* TabWithName(const std::string& TabName) const;
+  // First tab whose document has exactly that file name.
+  TTabSheet* TabWithFileName(const std::string& FileName) const;
+  // Makes TabSheet active (none: keeps the active one) and shows it.
+  void SwitchToSheet(TTabSheet* TabSheet);
+  void TabSheetShow(TObject* Sender);
+  // Closes one document, asking about unsaved changes; the last tab leaves a fresh start-up tab.
+  void CloseMemo(TFileMemo* Memo);
+  // Opens FileName in a tab (Memo: none), or shows its tab when it is open; false when nothing
+  // was opened.
+  bool LoadFile(const std::string& FileName, TFileMemo* Memo);
+  // Each name through LoadFile; a failure is shown and the next name still loads.
+  void LoadFiles(const std::vector<std::string>& FileNames);
+  // Chooses the Open dialog's file type from an extension such as ".dat".
+  void SetDefaultExt(const std::string& Ext);
+
+  // Commands --------------------------------------------------------------------------------
+  void TabbedNewExecute(TObject* Sender);
+  void TabbedOpenExecute(TObject* Sender);
+  void TabbedSaveExecute(TObject* Sender);
+  void TabbedSaveUpdate(TObject* Sender);
+  void TabbedSaveAllExecute(TObject* Sender);
+  void TabbedSaveAllUpdate(TObject* Sender);
+  void SaveAllItemClick(TObject* Sender);
+  void ReloadItemClick(TObject* Sender);
+  void SaveAsClick(TObject* Sender);
+  void FileExitClick(TObject* Sender);
+  void SetTabSpacingClick(TObject* Sender);
+  void AlienNewlineClick(TObject* Sender);
+  void ClosePageItemClick(TObject* Sender);
+  void CloseAllOtherPagesItemClick(TObject* Sender);
+  void TabPopupMenuPopup(TObject* Sender);
+  void TabPopupMenuClick(TObject* Sender);
+  void PageControlCloseTabClicked(TObject* Sender);
+  void PageControlMouseDown(TObject* Sender);
+  void PageControlMouseMove(TObject* Sender, int32_t X, int32_t Y);
+  void PageControlMouseLeave(TObject* Sender);
+
+  // Window events ---------------------------------------------------------------------------
+  void FormActivate(TObject* Sender);
+  void FormCloseQuery(TObject* Sender, bool& CanClose);
+  void FormDropFiles(TObject* Sender, const std::vector<std::string>& FileNames);
+  void DisplayHint(TObject* Sender);
+  void StatusBarDblClick(TObject* Sender);
+  void UpdateActions() override;
+  bool IsShortCut(uint16_t Key, TShiftState Shift) override;
+  void ChangeScale(int32_t M, int32_t D) override;
+  // Fits the tab width and the status panels to the text size.
+  void FixupScale(int32_t M, int32_t D);
+
+  // True while a document reads its file; commands leave the documents alone meanwhile.
+  bool Loading() const { return FLoading > 0; }
+  // Milliseconds a load runs before its progress shows and the window handles events again.
+  int64_t LoadProgressDelay = 500;
+  // The last status panel: hints, results and progress.
+  void SetStatusMessage(const std::string& Text);
+
+  // Options read when they are used.
+  bool KeepBackupChecked() const;
+  bool PreserveNewlineChecked() const;
+  bool SlaveChecked() const;
+
+  TPageControl* PageControl = nullptr;
+  TStatusBar* StatusBar = nullptr;
+  TToolBar* ToolBar = nullptr;
+  TMainMenu* MainMenu = nullptr;
+  TPopupMenu* TabPopupMenu = nullptr;
+  TActionList* ActionList = nullptr;
+  TImageList* Images = nullptr;
+  TOpenDialog* OpenDialog = nullptr;
+  TSaveDialog* SaveDialog = nullptr;
+  // The empty untitled tab the next new or opened document takes over; none once a file was
+  // opened, until the last tab closes.
+  TTabSheet* InitialTabSheet = nullptr;
+
+protected:
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+
+private:
+  // Built from the tables of TabTextFormMenus.cpp.
+  void CreateActions();
+  void CreateMainMenu();
+  void CreateToolBar();
+  void CreateTabPopupMenu();
+  void CreateStatusBar();
+  void CreatePageControl();
+  TMenuItem& MenuItem(const std::string& Name) const;
+  TAction& Action(const std::string& Name) const;
+  // Every tab's document, first to last, at the time of the call.
+  std::vector<TTabSheet*> Sheets() const;
+  bool HasSheet(const TTabSheet* Sheet) const;
+
+  friend class TLoadScope;
+  int FLoading = 0;
+  int32_t FLastMouseX = 0;
+  // Activation runs while a reload question is open; one round of questions at a time.
+  bool FCheckingAges = false;
+};

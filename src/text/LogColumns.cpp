@@ -1,0 +1,124 @@
+// Cells of a UTF-8 line: code points, combining marks, tab stops and the column conversions.
+#include "text/LogColumns.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+bool IsContinuation(unsigned char B) { return (B & 0xC0) == 0x80; }
+
+uint32_t Decode(std::string_view Line, size_t Pos, size_t Length) {
+  auto B = [&](size_t I) { return static_cast<unsigned char>(Line[Pos + I]); };
+  switch (Length) {
+    case 2: return (B(0) & 0x1Fu) << 6 | (B(1) & 0x3Fu);
+    case 3: return (B(0) & 0x0Fu) << 12 | (B(1) & 0x3Fu) << 6 | (B(2) & 0x3Fu);
+    case 4: return (B(0) & 0x07u) << 18 | (B(1) & 0x3Fu) << 12 | (B(2) & 0x3Fu) << 6 | (B(3) & 0x3Fu);
+    default: return B(0);
+  }
+}
+
+// The lowest mark, U+0300, is encoded CC 80: any smaller lead byte starts no mark, which keeps
+// plain ASCII text on the fast path.
+bool MarkAt(std::string_view Line, size_t Pos) {
+  if (Pos >= Line.size() || static_cast<unsigned char>(Line[Pos]) < 0xCC) return false;
+  size_t N = CodePointLength(Line, Pos);
+  return N > 1 && IsCombiningMark(Decode(Line, Pos, N));
+}
+
+struct TWalk {
+  int64_t Cells = 0;
+  size_t Pos = 0;
+};
+
+// Walks whole cells from the start of Line while the byte offset is below ByteLimit and the
+// cell count below CellLimit; a cell that crosses a limit is taken whole. Counts in 64 bits:
+// many tabs at a wide spacing would overflow 32.
+TWalk WalkCells(std::string_view Line, int32_t TabSpacing, size_t ByteLimit, int64_t CellLimit) {
+  const auto* P = reinterpret_cast<const unsigned char*>(Line.data());
+  const size_t N = Line.size();
+  TWalk W;
+  while (W.Pos < N && W.Pos < ByteLimit && W.Cells < CellLimit) {
+    // Most of tabular text is plain ASCII: a cell per byte, jumped over as far as the limits
+    // allow. The last plain byte before a non-ASCII one is walked as a cell of its own, since
+    // combining marks may follow it.
+    size_t Room = std::min({N - W.Pos, ByteLimit - W.Pos, static_cast<size_t>(CellLimit - W.Cells)});
+    size_t Run = 0;
+    while (Run < Room && P[W.Pos + Run] < 0x80 && P[W.Pos + Run] != '\t') ++Run;
+    if (Run > 0 && W.Pos + Run < N && P[W.Pos + Run] >= 0x80) --Run;
+    if (Run > 0) {
+      W.Pos += Run;
+      W.Cells += static_cast<int64_t>(Run);
+      continue;
+    }
+    if (P[W.Pos] == '\t') W.Cells += TabSpacing - W.Cells % TabSpacing;
+    else ++W.Cells;
+    W.Pos += CellLength(Line, W.Pos);
+  }
+  return W;
+}
+
+}  // namespace
+
+size_t CodePointLength(std::string_view Line, size_t Pos) {
+  auto Lead = static_cast<unsigned char>(Line[Pos]);
+  size_t N = Lead < 0xC0 ? 1 : Lead < 0xE0 ? 2 : Lead < 0xF0 ? 3 : Lead < 0xF8 ? 4 : 1;
+  if (N == 1 || Pos + N > Line.size()) return 1;
+  for (size_t I = 1; I < N; ++I)
+    if (!IsContinuation(static_cast<unsigned char>(Line[Pos + I]))) return 1;
+  return N;
+}
+
+bool IsCombiningMark(uint32_t C) {
+  struct TRange {
+    uint32_t First, Last;
+  };
+  static constexpr TRange Marks[] = {
+      {0x0300, 0x036F}, {0x0610, 0x061A}, {0x064B, 0x065F}, {0x0670, 0x0670}, {0x06D6, 0x06DC},
+      {0x06DF, 0x06E4}, {0x06E7, 0x06E8}, {0x06EA, 0x06ED}, {0x08E4, 0x08FE}, {0x1DC0, 0x1DFF},
+      {0x20D0, 0x20FF}, {0xFE20, 0xFE2F},
+  };
+  for (const TRange& R : Marks)
+    if (C >= R.First && C <= R.Last) return true;
+  return false;
+}
+
+size_t CellLength(std::string_view Line, size_t Pos) {
+  size_t End = Pos + CodePointLength(Line, Pos);
+  while (MarkAt(Line, End)) End += CodePointLength(Line, End);
+  return End - Pos;
+}
+
+int32_t TabCharPos(std::string_view Line, int32_t ElementX, int32_t TabSpacing) {
+  if (ElementX <= 0) return ElementX;
+  return ClampToInt32(WalkCells(Line, TabSpacing, static_cast<size_t>(ElementX), INT64_MAX).Cells);
+}
+
+int32_t UnTabCharPos(std::string_view Line, int32_t CharX, int32_t TabSpacing) {
+  if (CharX <= 0) return CharX;
+  return static_cast<int32_t>(WalkCells(Line, TabSpacing, SIZE_MAX, CharX).Pos);
+}
+
+int32_t LineWidth(std::string_view Line, int32_t TabSpacing) {
+  return ClampToInt32(WalkCells(Line, TabSpacing, SIZE_MAX, INT64_MAX).Cells);
+}
+
+std::string ExpandTabs(std::string_view Line, int32_t TabSpacing) {
+  if (Line.find('\t') == std::string_view::npos) return std::string(Line);
+  std::string Result;
+  Result.reserve(Line.size() + static_cast<size_t>(TabSpacing) * 4);
+  int64_t Cells = 0;
+  for (size_t Pos = 0; Pos < Line.size();) {
+    size_t N = CellLength(Line, Pos);
+    if (Line[Pos] == '\t') {
+      int64_t Spaces = TabSpacing - Cells % TabSpacing;
+      Result.append(static_cast<size_t>(Spaces), ' ');
+      Cells += Spaces;
+    } else {
+      Result.append(Line, Pos, N);
+      ++Cells;
+    }
+    Pos += N;
+  }
+  return Result;
+}

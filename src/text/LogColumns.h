@@ -1,0 +1,37 @@
+// Cells of a UTF-8 line: code points, combining marks, tab stops, and the conversions between
+// element columns (byte offsets) and char columns (screen cells).
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <string_view>
+
+// Cell and line arithmetic is done in 64 bits where it can overflow and saturates into 32.
+constexpr int32_t ClampToInt32(int64_t V) {
+  return static_cast<int32_t>(
+      std::clamp<int64_t>(V, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
+
+// Bytes of the code point at Pos: 1 for a byte below 0xC0 and for a malformed or cut-off
+// sequence, else the length its lead byte announces.
+size_t CodePointLength(std::string_view Line, size_t Pos);
+bool IsCombiningMark(uint32_t CodePoint);
+// Bytes of the cell that starts at Pos: one code point and the combining marks after it.
+size_t CellLength(std::string_view Line, size_t Pos);
+
+// Cells of a tab that starts at the absolute char column CharX: up to the next stop.
+constexpr int32_t TabCells(int32_t CharX, int32_t TabSpacing) { return TabSpacing - CharX % TabSpacing; }
+
+// Element to char column; an offset past the end gives the line's width. Columns <= 0 are
+// returned unchanged. TabSpacing is at least 1 everywhere below.
+int32_t TabCharPos(std::string_view Line, int32_t ElementX, int32_t TabSpacing);
+// Char to element column: a column inside a tab gives the offset after the tab, one past the
+// width gives the line's length. Columns <= 0 are returned unchanged.
+int32_t UnTabCharPos(std::string_view Line, int32_t CharX, int32_t TabSpacing);
+// Cells of the whole line.
+int32_t LineWidth(std::string_view Line, int32_t TabSpacing);
+// The line with every tab replaced by the spaces it covers.
+std::string ExpandTabs(std::string_view Line, int32_t TabSpacing);

@@ -1,0 +1,209 @@
+// TLog: construction, properties, column conversions, selection state, measuring the font and
+// the scroll ranges.
+#include "text/LogControl.h"
+
+#include "platform/Timers.h"
+#include "text/LogColumns.h"
+
+#include <algorithm>
+
+namespace {
+
+// A strictly before B in reading order.
+bool AboveLeft(TPoint A, TPoint B) { return A.Y < B.Y || (A.Y == B.Y && A.X < B.X); }
+
+// Rounded up when the remainder is positive.
+int32_t DivUp(int32_t A, int32_t B) { return A / B + (A % B > 0 ? 1 : 0); }
+
+}  // namespace
+
+TLog::TLog(TComponent* AOwner)
+    : TScrollableControl(AOwner),
+      FLines(std::make_unique<TLogStringList>()),
+      FFixedFont(std::make_unique<TFixedFont>()),
+      LastUpdate(GetTickCount64()) {
+  FFixedFont->OnChange = [this](TObject*) { FixedFontChanged(); };
+  FLines->OnLogChanged = [this](TObject*, TLogChangeType Type, int32_t First, int32_t Last) {
+    LinesChanged(Type, First, Last);
+  };
+  FLines->SetRecordUndo(true);
+  SetBounds(Left(), Top(), 100, 100);
+  SetTopMargin(2);
+  SetLeftMargin(4);
+  SetTabStop(true);
+  SetColor(clWindow);
+}
+
+TLog::~TLog() {
+  StopWidthScan();
+  FLines->OnLogChanged = nullptr;
+  FFixedFont->OnChange = nullptr;
+}
+
+// ---- properties ---------------------------------------------------------------------------------
+
+void TLog::SetTabSpacing(int32_t Value) {
+  Value = std::max(Value, 1);
+  if (Value == FTabSpacing) return;
+  FTabSpacing = Value;
+  Invalidate();
+}
+
+void TLog::SetAutoScroll(bool Value) {
+  FAutoScroll = Value;
+  if (Value) ScrollToEnd();
+  else FScrollToEndPending = false;
+}
+
+void TLog::SetHideSelection(bool Value) {
+  if (Value == FHideSelection) return;
+  FHideSelection = Value;
+  InvalidateSelection(FSelRect, FWasColumnSelecting);
+}
+
+void TLog::SetFixedFont(const TFixedFont& Value) { FFixedFont->Assign(&Value); }
+
+void TLog::FixedFontChanged() {
+  if (FCharSize.X == 0) return;
+  UpdateCharSize();
+  Invalidate();
+}
+
+// ---- columns ------------------------------------------------------------------------------------
+
+int32_t TLog::TabCharPos(int32_t ElementX, int32_t Line) const {
+  if (Line < 0 || Line >= FLines->Count()) return ElementX;
+  return ::TabCharPos(FLines->View(Line), ElementX, FTabSpacing);
+}
+
+int32_t TLog::UnTabCharPos(int32_t CharX, int32_t Line) const {
+  if (Line < 0 || Line >= FLines->Count()) return CharX;
+  return ::UnTabCharPos(FLines->View(Line), CharX, FTabSpacing);
+}
+
+TPoint TLog::CharPos(TPoint ElementP) const { return {TabCharPos(ElementP.X, ElementP.Y), ElementP.Y}; }
+
+TPoint TLog::ElementPos(TPoint CharP) const { return {UnTabCharPos(CharP.X, CharP.Y), CharP.Y}; }
+
+TRect TLog::ElementSelRect() const {
+  TPoint A = ElementPos({FSelRect.Left, FSelRect.Top}), B = ElementPos({FSelRect.Right, FSelRect.Bottom});
+  return {A.X, A.Y, B.X, B.Y};
+}
+
+void TLog::SetElementSelRect(const TRect& ElementR) {
+  TPoint A = CharPos({ElementR.Left, ElementR.Top}), B = CharPos({ElementR.Right, ElementR.Bottom});
+  SetSelRect({A.X, A.Y, B.X, B.Y});
+}
+
+std::string TLog::LineWithoutTabs(int32_t Line) const { return ExpandTabs(FLines->View(Line), FTabSpacing); }
+
+// ---- caret and selection ------------------------------------------------------------------------
+
+void TLog::SetCaretPos(TPoint P) { FCaretPos = P; }
+
+bool TLog::AreaSelected() const {
+  return FSelRect.Top >= 0 && AboveLeft({FSelRect.Left, FSelRect.Top}, {FSelRect.Right, FSelRect.Bottom});
+}
+
+void TLog::SetSelRect(TRect R) {
+  TPoint A{R.Left, R.Top}, B{R.Right, R.Bottom};
+  if (AboveLeft(B, A)) std::swap(A, B);
+  R = AboveLeft(A, B) ? TRect{A.X, A.Y, B.X, B.Y} : TRect{-1, -1, -1, -1};
+  InvalidateSelection(FSelRect, FWasColumnSelecting);
+  FSelRect = R;
+  FWasColumnSelecting = FColumnSelect;
+  InvalidateSelection(FSelRect, FColumnSelect);
+}
+
+void TLog::SetAreaSelected(bool Value) {
+  if (Value) return;
+  FColumnSelect = false;
+  SetSelRect({-1, -1, -1, -1});
+}
+
+void TLog::InvalidateSelection(const TRect& R, bool Column) {
+  if (R.Top < 0) return;
+  if (Column) InvalidateCharRect({0, std::min(R.Top, R.Bottom), 0, std::max(R.Top, R.Bottom) + 1});
+  else InvalidateCharRect(R);
+}
+
+void TLog::DoEnter() {
+  TScrollableControl::DoEnter();
+  if (FHideSelection) InvalidateSelection(FSelRect, FWasColumnSelecting);
+}
+
+void TLog::DoExit() {
+  TScrollableControl::DoExit();
+  if (FHideSelection) InvalidateSelection(FSelRect, FWasColumnSelecting);
+}
+
+// ---- measuring and scrolling --------------------------------------------------------------------
+
+int32_t TLog::PageLines() const { return FCharSize.Y > 0 ? PaintHeight() / FCharSize.Y : 0; }
+
+int32_t TLog::PageColumns() const { return FCharSize.X > 0 ? PaintWidth() / FCharSize.X : 0; }
+
+void TLog::UpdateCharSize() {
+  TCanvas& C = Canvas();
+  FFixedFont->CopyTo(C.Font());
+  TTextMetric M = C.GetTextMetrics();
+  int32_t Height = M.tmHeight;
+  if (auto T = C.GetTypographicMetrics()) Height = DivUp(T->Ascent, 1024) + DivUp(T->Descent, 1024);
+  FCharSize = {std::max(1, M.tmAveCharWidth), std::max(1, Height)};
+  UpdatePaintRect();
+  VertScrollBar().ScaleFactor = FCharSize.Y;
+  HorzScrollBar().ScaleFactor = FCharSize.X;
+  UpdateScrollBars();
+  SetCaretPos(FCaretPos);
+}
+
+void TLog::UpdateScrollBars() {
+  if (!HandleAllocated() || !(Canvas().HandleAllocated() || HadFirstPaint)) return;
+  if (FCharSize.X == 0) return UpdateCharSize();
+  // Showing or hiding a bar changes the page; one more pass then makes ranges and pages agree.
+  for (int Pass = 0; Pass < 2; ++Pass) {
+    int32_t Lines = PageLines(), Columns = PageColumns();
+    VertScrollBar().SetRange(ClampToInt32(int64_t(FLines->Count()) - Lines + nVextra + 2));
+    HorzScrollBar().SetRange(ClampToInt32(int64_t(FMaxWidth) + 5 - Columns));
+    HorzScrollBar().SetPageSize(Columns);
+    VertScrollBar().SetPageSize(Lines);
+    TScrollableControl::UpdateScrollBars();
+    if (PageLines() == Lines && PageColumns() == Columns) break;
+  }
+  if (FScrollToEndPending) ScrollToEnd();
+}
+
+void TLog::ChangeScale(int32_t M, int32_t D) {
+  TScrollableControl::ChangeScale(M, D);
+  UpdateCharSize();
+}
+
+void TLog::HandleCreated() {
+  TScrollableControl::HandleCreated();
+  FCharSize.X = 0;
+}
+
+void TLog::ScrollToEnd() {
+  if (!HadFirstPaint) {
+    FScrollToEndPending = true;
+    return;
+  }
+  FScrollToEndPending = false;
+  UpdateScrollBars();
+  int32_t Lines = PageLines();
+  if (int64_t(FLines->Count()) >= int64_t(VertScrollBar().Position()) + Lines)
+    VertScrollBar().SetPosition(ClampToInt32(int64_t(FLines->Count()) - Lines + 5));
+}
+
+void TLog::MakeVisible(TPoint P) {
+  FScrollToEndPending = false;
+  if (!Visible() || !HandleAllocated()) return;
+  UpdateScrollBars();
+  auto Follow = [](TControlScrollBarEx& Bar, int32_t Target) {
+    int32_t Pos = Bar.Position(), Page = Bar.PageSize();
+    if (Target < Pos) Bar.SetPosition(Target - 1);
+    else if (int64_t(Target) >= int64_t(Pos) + Page) Bar.SetPosition(ClampToInt32(int64_t(Target) - Page + 2));
+  };
+  Follow(VertScrollBar(), P.Y);
+  Follow(HorzScrollBar(), P.X);
+}

@@ -1,0 +1,233 @@
+// Tests of bringing files into tabs: directories, missing, open or unreadable files, long loads, the command line.
+#include "app/CommandLine.h"
+#include "app/MainWindowFixture.h"
+
+#include "platform/Dialogs.h"
+#include "platform/Exceptions.h"
+#include "platform/FileDialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+using LoadFile = MainWindowTest;
+
+TEST_F(LoadFile, DirectoryIsReportedAndNothingOpens) {
+  std::filesystem::create_directory(Path("sub"));
+  for (const std::string& Name : {Path("sub"), Path("sub") + "/", Path("none") + "/"}) {
+    SCOPED_TRACE(Name);
+    WS.AnswerDialog(mrOK);
+    EXPECT_FALSE(Form->LoadFile(Name, nullptr));
+    EXPECT_EQ(WS.Dialogs().back().Msg, Name + " is a directory");
+    EXPECT_EQ(WS.Dialogs().back().DlgType, mtInformation);
+  }
+  EXPECT_EQ(Captions(), "[Untitled]");
+}
+
+TEST_F(LoadFile, MissingFileIsCreatedOnlyWhenTheUserAgrees) {
+  ASSERT_EQ(chdir(Dir.c_str()), 0);
+  WS.AnswerDialog(mrNo);
+  EXPECT_FALSE(Form->LoadFile("new.txt", nullptr));
+  EXPECT_EQ(Questions(), std::vector<std::string>{"File new.txt does not exist. Create?"});
+  EXPECT_EQ(WS.Dialogs().back().Buttons, (TMsgDlgButtons{mbYes, mbNo}));
+  EXPECT_EQ(Captions(), "[Untitled]");
+
+  WS.AnswerDialog(mrYes);
+  EXPECT_TRUE(Form->LoadFile("new.txt", nullptr));
+  EXPECT_EQ(Captions(), "new.txt");
+  EXPECT_EQ(Active().FileName(), Path("new.txt"));
+  EXPECT_EQ(Active().LastFileAge, -1);  // nothing on disk to watch yet
+  EXPECT_FALSE(Active().Lines().Modified());
+  EXPECT_FALSE(std::filesystem::exists(Path("new.txt")));
+}
+
+TEST_F(LoadFile, FirstFileTakesOverTheStartUpTabAndTheNextGetsItsOwn) {
+  Write("a.txt", "alpha\n");
+  Write("b.txt", "beta\n");
+  Open("a.txt");
+  EXPECT_EQ(Captions(), "a.txt");
+  EXPECT_EQ(Form->InitialTabSheet, nullptr);
+  Open("b.txt");
+  EXPECT_EQ(Captions(), "a.txt b.txt");
+  EXPECT_EQ(Pages().ActivePageIndex(), 1);
+  EXPECT_EQ(Form->Caption(), "b.txt - Quillpad");
+  EXPECT_EQ(Memo(0).Lines().Get(0), "alpha");
+}
+
+TEST_F(LoadFile, StartUpTabWithTextIsKept) {
+  Write("a.txt", "alpha\n");
+  Edit(Active(), "typed");
+  Open("a.txt");
+  EXPECT_EQ(Captions(), "[Untitled] a.txt");
+  EXPECT_EQ(Memo(0).Lines().Get(0), "typed");
+}
+
+TEST_F(LoadFile, OpenFileComesToTheFrontWithItsEdits) {
+  Write("a.txt", "alpha\n");
+  Write("b.txt", "beta\n");
+  Open("a.txt");
+  Edit(Active(), "unsaved");
+  Open("b.txt");
+  ASSERT_EQ(chdir(Dir.c_str()), 0);
+  EXPECT_FALSE(Form->LoadFile("./sub/../a.txt", nullptr));
+  EXPECT_EQ(Pages().ActivePageIndex(), 0);
+  EXPECT_EQ(Form->Caption(), "a.txt - Quillpad");
+  EXPECT_EQ(Active().Lines().Count(), 2);
+  EXPECT_TRUE(Active().Lines().Modified());
+  EXPECT_TRUE(WS.Dialogs().empty());
+}
+
+// Letter case tells files apart here; taking one for the other would show the wrong text and
+// could close it with its changes.
+TEST_F(LoadFile, NamesDifferingInCaseAreDifferentFiles) {
+  Write("a.txt", "lower\n");
+  Write("A.txt", "upper\n");
+  Open("a.txt");
+  Open("A.txt");
+  EXPECT_EQ(Captions(), "a.txt A.txt");
+  EXPECT_EQ(Active().Lines().Get(0), "upper");
+}
+
+TEST_F(LoadFile, ReadFailureIsShownAndTheNextFileStillOpens) {
+  Write("a.txt", "alpha\n");
+  Write("b.txt", "beta\n");
+  Open("a.txt");
+  // Readable by no one, not even the superuser: reading its first byte fails.
+  WS.AnswerDialog(mrOK);
+  Form->LoadFiles({"/proc/self/mem", Path("b.txt")});
+  ASSERT_EQ(WS.Dialogs().size(), 1u);
+  EXPECT_EQ(WS.Dialogs()[0].DlgType, mtError);
+  // The tab made for the failed file stays, empty and named like an untitled document.
+  EXPECT_EQ(Captions(), "a.txt [Untitled] b.txt");
+  EXPECT_EQ(Memo(1).Lines().Count(), 0);
+  EXPECT_EQ(Memo(1).FileName(), "");
+}
+
+TEST_F(LoadFile, DroppedFilesOpenInDropOrder) {
+  Write("a.txt", "");
+  Write("b.txt", "");
+  Write("c.txt", "");
+  WS.DropFiles(*Form, {Path("c.txt"), Path("a.txt"), Path("b.txt")});
+  EXPECT_EQ(Captions(), "c.txt a.txt b.txt");
+}
+
+TEST_F(LoadFile, OpenDialogLoadsEveryChosenFile) {
+  Write("a.txt", "");
+  Write("b.txt", "");
+  WS.MenuSide.AnswerFileDialog({Path("b.txt"), Path("a.txt")});
+  Form->TabbedOpenExecute(nullptr);
+  EXPECT_EQ(Captions(), "b.txt a.txt");
+  const TFileDialogParams& P = WS.MenuSide.FileDialogs().at(0);
+  EXPECT_TRUE(P.Options.Contains(ofAllowMultiSelect));
+  EXPECT_EQ(P.Filters.size(), 6u);
+}
+
+TEST_F(LoadFile, DocumentOpensAtItsStart) {
+  std::string Text;
+  for (int I = 0; I < 500; ++I) Text += std::to_string(I) + "\n";
+  Write("long.txt", Text);
+  TFileMemo& M = Open("long.txt");
+  WS.Paint(M);
+  EXPECT_EQ(M.VertScrollBar().Position(), 0);
+  EXPECT_EQ(M.CaretPos(), (TPoint{0, 0}));
+}
+
+// A load that runs long keeps handling events; what they ask of the documents must wait.
+TEST_F(LoadFile, LongLoadShowsProgressAndKeepsCommandsAwayFromTheDocuments) {
+  std::string Big;
+  for (int I = 0; I < 100000; ++I) Big += "line " + std::to_string(I) + std::string(24, '.') + "\n";
+  Write("big.txt", Big);
+  Write("other.txt", "x\n");
+  Write("late.txt", "y\n");
+  Edit(Open("other.txt"));
+  Form->LoadProgressDelay = 0;
+  std::string Status;
+  bool EnabledMeanwhile = true, OpenedMeanwhile = true;
+  App.QueueAsyncCall([&] {
+    Status = Form->StatusBar->Panels()[4].Text();
+    EnabledMeanwhile = Form->Enabled();
+    Form->Close();  // would ask about other.txt, and no answer is scripted
+    Form->FormDropFiles(Form, {Path("late.txt")});
+    OpenedMeanwhile = Form->LoadFile(Path("late.txt"), nullptr);
+    Form->FormActivate(Form);
+  });
+  TFileMemo& M = Open("big.txt");
+  EXPECT_EQ(Status.rfind("Loading big.txt: ", 0), 0u) << Status;
+  EXPECT_FALSE(EnabledMeanwhile);
+  EXPECT_FALSE(OpenedMeanwhile);
+  EXPECT_TRUE(WS.Dialogs().empty());
+  EXPECT_FALSE(App.Terminated());
+  EXPECT_EQ(Captions(), "other.txt big.txt");
+  EXPECT_EQ(M.Lines().Count(), 100000);
+  EXPECT_EQ(M.Lines().Get(99999), "line 99999" + std::string(24, '.'));
+  EXPECT_TRUE(M.Visible());
+  EXPECT_TRUE(Form->Enabled());
+  EXPECT_EQ(Form->StatusBar->Panels()[4].Text(), "");
+  Form->LoadFile(Path("late.txt"), nullptr);
+  EXPECT_EQ(Captions(), "other.txt big.txt late.txt");
+}
+
+// ---- the command line --------------------------------------------------------------------------
+
+class CommandLineRun : public MainWindowTest {
+protected:
+  void Run(const std::vector<std::string>& Args) { ProcessCommandLine(*Form, ParseCommandLine(Args)); }
+};
+
+TEST_F(CommandLineRun, ChangesDirectoryAndOpensEachFileFromIt) {
+  Write("a.txt", "alpha\n");
+  Write("b.txt", "beta\n");
+  Run({"--cd", Dir, "a.txt", "b.txt"});
+  EXPECT_EQ(Captions(), "a.txt b.txt");
+  EXPECT_EQ(Memo(0).FileName(), Path("a.txt"));
+  EXPECT_EQ(Form->Caption(), "b.txt - Quillpad");
+  EXPECT_EQ(std::filesystem::current_path(), Dir);
+}
+
+TEST_F(CommandLineRun, DirectoryThatCannotBeEnteredLeavesTheCurrentOne) {
+  Write("a.txt", "alpha\n");
+  ASSERT_EQ(chdir(Dir.c_str()), 0);
+  Run({"--cd", Path("missing"), "a.txt"});
+  EXPECT_EQ(Captions(), "a.txt");
+}
+
+TEST_F(CommandLineRun, ExtensionOpensTheOpenDialogOnItsFileType) {
+  struct TCase {
+    const char* Ext;
+    int32_t FilterIndex;
+    const char* DefaultExt;
+  };
+  for (const TCase& C : {TCase{".dat", 2, "dat"}, TCase{".obs", 6, ""}}) {
+    SCOPED_TRACE(C.Ext);
+    WS.MenuSide.CancelFileDialog();
+    Run({C.Ext, "ignored.txt"});
+    const TFileDialogParams& P = WS.MenuSide.FileDialogs().back();
+    EXPECT_EQ(P.FilterIndex, C.FilterIndex);
+    EXPECT_EQ(P.DefaultExt, C.DefaultExt);
+  }
+  EXPECT_EQ(Captions(), "[Untitled]");
+}
+
+TEST_F(CommandLineRun, DotSlashNameIsAFile) {
+  Write(".hidden", "x\n");
+  ASSERT_EQ(chdir(Dir.c_str()), 0);
+  Run({"./.hidden"});
+  EXPECT_EQ(Captions(), ".hidden");
+  EXPECT_TRUE(WS.MenuSide.FileDialogs().empty());
+}
+
+TEST_F(CommandLineRun, EachBadArgumentIsReportedAndTheRestStillOpen) {
+  Write("b.txt", "beta\n");
+  std::filesystem::create_directory(Path("sub"));
+  WS.AnswerDialog(mrOK);  // the directory
+  WS.AnswerDialog(mrNo);  // not creating the missing file
+  Run({"--cd", Dir, "sub", "missing.txt", "b.txt"});
+  EXPECT_EQ(Questions(), (std::vector<std::string>{"sub is a directory", "File missing.txt does not exist. Create?"}));
+  EXPECT_EQ(Captions(), "b.txt");
+}
+
+}  // namespace

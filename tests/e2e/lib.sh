@@ -1,0 +1,62 @@
+# Shared helpers of the end-to-end tests: scratch directory, editor in the background, bounded waits, clean-up.
+# Sourced by each test with the directory holding the quillpad binary as $1.
+set -euo pipefail
+
+QUILLPAD="$(cd "$1" && pwd)/quillpad"
+WORK=$(mktemp -d)
+EDITOR_PID=
+
+cleanup() {
+  if [ -n "$EDITOR_PID" ] && kill -0 "$EDITOR_PID" 2>/dev/null; then
+    kill "$EDITOR_PID" 2>/dev/null || true
+    wait "$EDITOR_PID" 2>/dev/null || true
+  fi
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+start_editor() {
+  "$QUILLPAD" "$@" &
+  EDITOR_PID=$!
+}
+
+# Prints the id of the first window whose name matches the pattern, waiting up to 20 s.
+wait_for_window() {
+  local id
+  id=$(timeout 20 xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -n 1) || true
+  [ -n "$id" ] || fail "no window named '$1'"
+  echo "$id"
+}
+
+# Runs the command until it succeeds, for up to 20 s.
+wait_until() {
+  local i
+  for i in $(seq 1 100); do
+    if "$@" >/dev/null 2>&1; then return 0; fi
+    sleep 0.2
+  done
+  fail "timed out waiting for: $*"
+}
+
+editor_gone() { ! kill -0 "$EDITOR_PID" 2>/dev/null; }
+
+# Gives the window the keyboard (there is no window manager to do it) and types keys into it.
+keys_to() {
+  local win=$1
+  shift
+  xdotool windowfocus --sync "$win"
+  xdotool key --delay 50 "$@"
+}
+
+# Double-clicks the status bar of the main window on its "Modified" panel, which lies to the
+# right of the line and column panels (about 130 pixels at the default font).
+double_click_modified_panel() {
+  local win=$1 height
+  height=$(xdotool getwindowgeometry --shell "$win" | sed -n 's/^HEIGHT=//p')
+  xdotool mousemove --window "$win" 150 $((height - 6)) click --repeat 2 --delay 60 1
+}

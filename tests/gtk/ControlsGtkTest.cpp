@@ -1,0 +1,151 @@
+// Tests of forms and controls on the GTK widget set: layout of a realized window, painting, keys, tabs.
+#include "platform/Application.h"
+#include "platform/ComCtrls.h"
+#include "platform/Forms.h"
+#include "platform/SysUtils.h"
+#include "platform/gtk/GtkTestInput.h"
+#include "platform/gtk/GtkWidgetSet.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+class TLogControl : public TCustomControl {
+public:
+  using TCustomControl::TCustomControl;
+  std::vector<std::string> Log;
+  int Paints = 0;
+
+protected:
+  void Paint() override {
+    ++Paints;
+    Canvas().FillRect(Canvas().ClipRect());
+    Canvas().TextOut(2, 2, "painted");
+  }
+  void KeyDown(uint16_t& Key, TShiftState Shift) override {
+    Log.push_back(Format("down %d%s", Key, Shift.Contains(ssCtrl) ? " ctrl" : ""));
+  }
+  void UTF8KeyPress(std::string& Key) override { Log.push_back("text " + Key); }
+};
+
+// A main window as the editor has it: pages of custom controls above a status bar.
+class GtkControls : public ::testing::Test {
+protected:
+  GtkControls() {
+    WidgetSet = &Gtk;
+    Application = &App;
+    App.Initialize();
+    Form = App.CreateForm<TCustomForm>();
+    Form->SetBounds(0, 0, 400, 300);
+    Bar = new TStatusBar(Form);
+    Bar->SetParent(Form);
+    Bar->Panels().Add().SetWidth(60);
+    Bar->Panels().Add().SetText("ready");
+    Pages = new TPageControl(Form);
+    Pages->SetAlign(alClient);
+    Pages->SetTabStop(false);
+    Pages->SetOptions({nboShowCloseButtons});
+    Pages->SetParent(Form);
+    for (const char* Caption : {"first.txt", "second.txt"}) {
+      auto* Sheet = new TTabSheet(Form);
+      Sheet->SetCaption(Caption);
+      Sheet->SetPageControl(Pages);
+      auto* Memo = new TLogControl(Sheet);
+      Memo->SetAlign(alClient);
+      Memo->SetTabStop(true);
+      Memo->SetColor(clWhite);
+      Memo->SetParent(Sheet);
+      Memos.push_back(Memo);
+    }
+    Form->Show();
+  }
+  ~GtkControls() override {
+    delete Form;
+    Application = nullptr;
+    WidgetSet = nullptr;
+  }
+  // Runs the loop until Done holds, for a bounded number of rounds.
+  template <class P>
+  bool PumpUntil(P Done) {
+    for (int Round = 0; Round < 300 && !Done(); ++Round) {
+      Gtk.AppProcessMessages();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return Done();
+  }
+
+  TGtkWidgetSet Gtk;
+  TApplication App{nullptr};
+  TCustomForm* Form;
+  TStatusBar* Bar;
+  TPageControl* Pages;
+  std::vector<TLogControl*> Memos;
+};
+
+TEST_F(GtkControls, AWindowWithPagesAndAStatusBarIsLaidOutWhereTheComponentsSay) {
+  ASSERT_TRUE(
+      PumpUntil([&] { return GtkRealized(*Memos[0]) && Pages->Pages(0)->Width() > 0 && Memos[0]->Width() > 0; }));
+  EXPECT_EQ(GtkBoundsOf(*Bar).Height(), 20);
+  EXPECT_EQ(GtkBoundsOf(*Bar).Top - GtkBoundsOf(*Pages).Top, 280);
+  EXPECT_EQ(GtkBoundsOf(*Pages).Width(), 400);
+  // The notebook gave the page its area; the document fills it.
+  EXPECT_EQ(Memos[0]->Width(), Pages->Pages(0)->Width());
+  EXPECT_EQ(GtkBoundsOf(*Memos[0]).Width(), Memos[0]->Width());
+  EXPECT_EQ(GtkBoundsOf(*Memos[0]).Height(), Memos[0]->Height());
+  TRect Tab = Pages->TabRect(1);
+  ASSERT_FALSE(Tab.IsEmpty());
+  EXPECT_EQ(Pages->IndexOfTabAt((Tab.Left + Tab.Right) / 2, (Tab.Top + Tab.Bottom) / 2), 1);
+  // The page lies below the tabs, where GTK put it.
+  EXPECT_LE(Tab.Bottom, Pages->Pages(0)->Top());
+  EXPECT_EQ(Pages->Pages(0)->Top(), GtkBoundsOf(*Pages->Pages(0)).Top - GtkBoundsOf(*Pages).Top);
+}
+
+TEST_F(GtkControls, ACustomControlPaintsAndTakesKeysWithTheirText) {
+  ASSERT_TRUE(PumpUntil([&] { return Memos[0]->Paints > 0; }));
+  int Before = Memos[0]->Paints;
+  Memos[0]->InvalidateRect({0, 0, 10, 10});
+  EXPECT_TRUE(PumpUntil([&] { return Memos[0]->Paints > Before; }));
+
+  Form->OnShortCut = [](uint16_t Key, TShiftState Shift, bool& Handled) {
+    Handled = Key == VK_B && Shift.Contains(ssCtrl);
+  };
+  Memos[0]->SetFocus();
+  GtkSendWindowFocus(*Form, true);
+  ASSERT_TRUE(PumpUntil([&] { return Memos[0]->Focused(); }));
+  EXPECT_TRUE(Form->Active());
+  GtkSendKey(*Form, U'a');
+  GtkSendKey(*Form, U'b', {ssCtrl});
+  GtkSendKey(*Form, U'K', {ssShift});
+  GtkSendKey(*Form, U'c', {ssCtrl});
+  PumpUntil([&] { return Memos[0]->Log.size() >= 6; });
+  EXPECT_EQ(Memos[0]->Log,
+            (std::vector<std::string>{"down 65", "text a", "down 75", "text K", "down 67 ctrl", "text \x03"}));
+  GtkSendWindowFocus(*Form, false);
+  EXPECT_FALSE(Memos[0]->Focused());
+  EXPECT_FALSE(Form->Active());
+}
+
+TEST_F(GtkControls, TabsSwitchAndTheirCloseButtonsReachTheHandler) {
+  ASSERT_TRUE(PumpUntil([&] { return GtkRealized(*Pages); }));
+  int Changes = 0;
+  TObject* Closing = nullptr;
+  Pages->OnChange = [&](TObject*) { ++Changes; };
+  Pages->OnCloseTabClicked = [&](TObject* Sender) { Closing = Sender; };
+  GtkSwitchTab(*Pages, 1);
+  EXPECT_EQ(Pages->ActivePageIndex(), 1);
+  EXPECT_EQ(Changes, 1);
+  Pages->SetActivePageIndex(0);
+  EXPECT_EQ(Changes, 1);
+  GtkClickTabClose(*Pages, 1);
+  EXPECT_EQ(Closing, Pages->Pages(1));
+  delete Pages->Pages(1);
+  EXPECT_EQ(Pages->PageCount(), 1);
+  EXPECT_EQ(Changes, 1);
+}
+
+}  // namespace

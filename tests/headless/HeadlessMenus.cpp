@@ -1,0 +1,139 @@
+// The headless side of menus, tool bars and file dialogs: native menu items as records, scripted file dialogs and text questions.
+#include "headless/HeadlessMenus.h"
+
+#include "headless/HeadlessWidgetSet.h"
+#include "platform/Menus.h"
+#include "platform/SysUtils.h"
+#include "platform/ToolBar.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+THeadlessMenuItem::THeadlessMenuItem(TMenuItem& Item, std::vector<std::string>* PopupLog)
+    : FItem(Item), FPopupLog(PopupLog) {
+  Update();
+}
+
+THeadlessMenuItem::~THeadlessMenuItem() {
+  if (FParent) std::erase(FParent->FChildren, this);
+  for (THeadlessMenuItem* C : FChildren) C->FParent = nullptr;
+}
+
+void THeadlessMenuItem::Update() {
+  FShown = FItem.IsLine() ? "-" : FItem.Caption();
+  if (FItem.ShortCut() != scNone) FShown += " " + ShortCutToText(FItem.ShortCut());
+  if (FItem.Checked()) FShown += " [x]";
+  if (FItem.ImageIndex() >= 0) FShown += " #" + std::to_string(FItem.ImageIndex());
+  if (!FItem.Enabled()) FShown += " (disabled)";
+  if (!FItem.Visible()) FShown += " (hidden)";
+}
+
+void THeadlessMenuItem::InsertChild(TWSMenuItem& Child, int32_t Index) {
+  auto& C = dynamic_cast<THeadlessMenuItem&>(Child);
+  EXPECT_EQ(C.FParent, nullptr) << "a native menu item inserted twice";
+  ASSERT_TRUE(Index >= 0 && static_cast<size_t>(Index) <= FChildren.size()) << "native menu index " << Index;
+  FChildren.insert(FChildren.begin() + Index, &C);
+  C.FParent = this;
+}
+
+void THeadlessMenuItem::Popup(int32_t X, int32_t Y) {
+  if (FPopupLog) FPopupLog->push_back(std::to_string(X) + "," + std::to_string(Y) + "\n" + Describe());
+}
+
+std::string THeadlessMenuItem::Describe() const {
+  std::string Out;
+  for (const THeadlessMenuItem* C : FChildren) C->DescribeInto(Out, 0);
+  return Out;
+}
+
+void THeadlessMenuItem::DescribeInto(std::string& Out, int Depth) const {
+  Out += std::string(static_cast<size_t>(2 * Depth), ' ') + FShown + "\n";
+  for (const THeadlessMenuItem* C : FChildren) C->DescribeInto(Out, Depth + 1);
+}
+
+std::string DescribeNativeMenu(const TMenuItem& Root) {
+  auto* Native = dynamic_cast<const THeadlessMenuItem*>(Root.Handle());
+  return Native ? Native->Describe() : "(no native menu)";
+}
+
+THeadlessToolButton::THeadlessToolButton(THeadlessControlSide& Side, TToolButton& Button, THeadlessRecord* Parent)
+    : THeadlessNative(Side, Button, Parent), FButton(Button) {
+  Update();
+}
+
+void THeadlessToolButton::Update() {
+  if (FButton.Style() == tbsSeparator) {
+    Shown = "-";
+    return;
+  }
+  Shown = FButton.IconName().empty() ? "no image" : FButton.IconName();
+  if (FButton.ToolBar() && FButton.ToolBar()->Flat()) Shown += " flat";
+}
+
+THeadlessMenuSide::~THeadlessMenuSide() {
+  EXPECT_TRUE(FFileAnswers.empty()) << FFileAnswers.size() << " scripted file dialog answer(s) were not used";
+  EXPECT_TRUE(FInputAnswers.empty()) << FInputAnswers.size() << " scripted input answer(s) were not used";
+}
+
+void THeadlessMenuSide::AnswerFileDialog(std::vector<std::string> Files, int32_t FilterIndex) {
+  FFileAnswers.push_back({false, std::move(Files), FilterIndex});
+}
+
+void THeadlessMenuSide::CancelFileDialog() { FFileAnswers.push_back({true, {}, 0}); }
+
+void THeadlessMenuSide::AnswerInputQuery(std::optional<std::string> Text) { FInputAnswers.push_back(std::move(Text)); }
+
+bool THeadlessMenuSide::ExecuteFileDialog(const TFileDialogParams& Params, TFileDialogResult& Result) {
+  FFileDialogs.push_back(Params);
+  if (FFileAnswers.empty()) {
+    ADD_FAILURE() << "Unscripted file dialog \"" << Params.Title << "\"";
+    return false;
+  }
+  TFileAnswer Answer = std::move(FFileAnswers.front());
+  FFileAnswers.pop_front();
+  if (Answer.Cancel) return false;
+  EXPECT_TRUE(Answer.Files.size() == 1 || Params.Options.Contains(ofAllowMultiSelect))
+      << Answer.Files.size() << " files chosen in a dialog without multiple selection";
+  Result.Files.clear();
+  for (const std::string& F : Answer.Files) Result.Files.push_back(ExpandFileName(F));
+  Result.FilterIndex = Answer.FilterIndex > 0 ? Answer.FilterIndex : Params.FilterIndex;
+  return true;
+}
+
+std::optional<std::string> THeadlessMenuSide::InputQuery(const std::string& Caption, const std::string& Prompt,
+                                                         const std::string& Value) {
+  FInputQueries.push_back({Caption, Prompt, Value});
+  if (FInputAnswers.empty()) {
+    ADD_FAILURE() << "Unscripted input query \"" << Caption << "\": \"" << Prompt << "\"";
+    return std::nullopt;
+  }
+  std::optional<std::string> Answer = std::move(FInputAnswers.front());
+  FInputAnswers.pop_front();
+  return Answer;
+}
+
+std::unique_ptr<TWSMenuItem> THeadlessWidgetSet::CreateMenuItem(TMenuItem& Item) {
+  return std::make_unique<THeadlessMenuItem>(Item, nullptr);
+}
+
+std::unique_ptr<TWSMenuItem> THeadlessWidgetSet::CreateMenuBar(TMenuItem& Items, TCustomForm&) {
+  return std::make_unique<THeadlessMenuItem>(Items, nullptr);
+}
+
+std::unique_ptr<TWSPopupMenu> THeadlessWidgetSet::CreatePopupMenu(TMenuItem& Items) {
+  return std::make_unique<THeadlessMenuItem>(Items, MenuSide.PopupLog());
+}
+
+std::unique_ptr<TWSToolButton> THeadlessWidgetSet::CreateToolButton(TToolButton& Button, TWSWinControl& Parent) {
+  return std::make_unique<THeadlessToolButton>(ControlSide, Button, dynamic_cast<THeadlessRecord*>(&Parent));
+}
+
+bool THeadlessWidgetSet::ExecuteFileDialog(const TFileDialogParams& Params, TFileDialogResult& Result) {
+  return MenuSide.ExecuteFileDialog(Params, Result);
+}
+
+std::optional<std::string> THeadlessWidgetSet::InputQuery(const std::string& Caption, const std::string& Prompt,
+                                                          const std::string& Value) {
+  return MenuSide.InputQuery(Caption, Prompt, Value);
+}
