@@ -3,6 +3,7 @@
 
 #include "platform/Exceptions.h"
 #include "platform/SysUtils.h"
+#include "text/BackupDiscard.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -101,8 +102,7 @@ void TBackupStream::Save() {
   }
 
   const std::string BackupName = FTargetName + ".bak";
-  if (unlink(BackupName.c_str()) != 0 && errno != ENOENT)
-    throw Exception(Format("Can't delete old backup file %s", BackupName.c_str()));
+  DiscardOldBackup(BackupName);
   // A hard link keeps the target in place until the rename below replaces it in one step;
   // only where links are impossible is the old file moved aside first.
   if (link(FTargetName.c_str(), BackupName.c_str()) != 0 && errno != ENOENT &&

@@ -78,6 +78,20 @@ TEST_F(TempStrmTest, SavingTwiceBacksUpTheFirstSave) {
   EXPECT_EQ(D.Snapshot(), (Files{{"doc.txt", "second"}, {"doc.txt.bak", "first"}}));
 }
 
+// A large old backup is moved aside and freed by a background process; in the end nothing of
+// it is left and the new backup is in place.
+TEST_F(TempStrmTest, LargeOldBackupIsReplacedAndFreedWithoutLitter) {
+  D.Write("doc.txt", "current");
+  D.Write("doc.txt.bak", "");
+  ASSERT_EQ(truncate(D.Path("doc.txt.bak").c_str(), 40 << 20), 0);  // sparse: large, cheap
+  SaveThrough(Target, "next");
+  EXPECT_EQ(D.Read("doc.txt"), "next");
+  EXPECT_EQ(D.Read("doc.txt.bak"), "current");
+  Files Expected{{"doc.txt", "next"}, {"doc.txt.bak", "current"}};
+  for (int I = 0; I < 500 && D.Snapshot() != Expected; ++I) usleep(10000);
+  EXPECT_EQ(D.Snapshot(), Expected);
+}
+
 TEST_F(TempStrmTest, DestroyWithoutSaveLeavesTargetAndRemovesTemporaryFile) {
   D.Write("doc.txt", "old");
   {
