@@ -348,3 +348,27 @@ TEST(StringListLoading, AReadErrorRaisesInsteadOfLoadingATruncatedText) {
   EXPECT_EQ(L.Count(), 0);  // never a part of the file that could be saved over it
   close(Dir);
 }
+
+// Large enough for the loader to map pages on a second thread while it fills the block: every
+// byte must still arrive as read.
+TEST(StringListLoading, ALargeTextArrivesWhole) {
+  constexpr int32_t Lines = 1 << 20;  // 80 MB
+  std::string Text;
+  Text.reserve(size_t(Lines) * 80);
+  for (int32_t I = 0; I < Lines; ++I) {
+    std::string L = std::to_string(I);
+    Text += L + std::string(79 - L.size(), char('a' + I % 26)) + "\n";
+  }
+  TMemoryStream In;
+  In.WriteBuffer(Text.data(), int64_t(Text.size()));
+  In.SetPosition(0);
+  TStringList L;
+  L.LoadFromStream(In);
+  ASSERT_EQ(L.Count(), Lines);
+  for (int32_t I = 0; I < Lines; ++I) {
+    std::string_view V = L.View(I), N = std::to_string(I);
+    ASSERT_EQ(V.size(), 79u);
+    ASSERT_EQ(V.substr(0, N.size()), N);
+    ASSERT_EQ(V.back(), char('a' + I % 26)) << I;
+  }
+}
