@@ -366,7 +366,8 @@ TEST(StringListLoading, ALargeTextArrivesWhole) {
   L.LoadFromStream(In);
   ASSERT_EQ(L.Count(), Lines);
   for (int32_t I = 0; I < Lines; ++I) {
-    std::string_view V = L.View(I), N = std::to_string(I);
+    std::string_view V = L.View(I);
+    std::string N = std::to_string(I);
     ASSERT_EQ(V.size(), 79u);
     ASSERT_EQ(V.substr(0, N.size()), N);
     ASSERT_EQ(V.back(), char('a' + I % 26)) << I;
