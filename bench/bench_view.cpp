@@ -37,30 +37,9 @@ public:
   TSize TextExtent(const std::string& Text) const override { return {static_cast<int32_t>(Text.size()) * 8, 16}; }
 };
 
-// A native window that keeps the bounding box of what it was asked to repaint.
-class TBoxWindow : public TWSForm {
-public:
-  void SetBounds(const TRect&) override {}
-  void SetVisible(bool) override {}
-  void SetEnabled(bool) override {}
-  void SetFocus() override {}
-  void SetTabStop(bool) override {}
-  void HintChanged() override {}
-  void SetCursor(TCursor) override {}
-  void Invalidate(const TRect& R) override {
-    Invalid = Invalid.IsEmpty() ? R
-                                : TRect{std::min(Invalid.Left, R.Left), std::min(Invalid.Top, R.Top),
-                                        std::max(Invalid.Right, R.Right), std::max(Invalid.Bottom, R.Bottom)};
-  }
-  void ScrollRect(const TRect&, int32_t, int32_t) override {}
-  TPoint ClientOrigin() override { return {}; }
-  void SetCaption(const std::string&) override {}
-  void SetIconName(const std::string&) override {}
-  void SetAcceptFiles(bool) override {}
-  TRect Invalid;
-};
-
-class TBarWindow : public TWSScrollBar {
+// A native window of the given kind that does nothing.
+template <class Base>
+class TNullNative : public Base {
 public:
   void SetBounds(const TRect&) override {}
   void SetVisible(bool) override {}
@@ -72,6 +51,24 @@ public:
   void Invalidate(const TRect&) override {}
   void ScrollRect(const TRect&, int32_t, int32_t) override {}
   TPoint ClientOrigin() override { return {}; }
+};
+
+// A native window that keeps the bounding box of what it was asked to repaint.
+class TBoxWindow : public TNullNative<TWSForm> {
+public:
+  void Invalidate(const TRect& R) override {
+    Invalid = Invalid.IsEmpty() ? R
+                                : TRect{std::min(Invalid.Left, R.Left), std::min(Invalid.Top, R.Top),
+                                        std::max(Invalid.Right, R.Right), std::max(Invalid.Bottom, R.Bottom)};
+  }
+  void SetCaption(const std::string&) override {}
+  void SetIconName(const std::string&) override {}
+  void SetAcceptFiles(bool) override {}
+  TRect Invalid;
+};
+
+class TBarWindow : public TNullNative<TWSScrollBar> {
+public:
   void SetParams(bool, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) override {}
 };
 
