@@ -5,6 +5,7 @@
 // This machine is shared and its disk noisy, so the *_ratio counters compare the best round of
 // each side (noise only ever adds time); the Time column is the mean.
 #include "text/LogStringList.h"
+#include "Rss.h"
 
 #include <benchmark/benchmark.h>
 
@@ -34,15 +35,6 @@ std::string OutputFile() { return SourceFile() + ".out"; }
 int64_t FileSize(const std::string& Name) {
   struct stat St;
   return stat(Name.c_str(), &St) == 0 ? St.st_size : 0;
-}
-
-int64_t RssBytes() {
-  long Pages = 0, Resident = 0;
-  if (FILE* F = std::fopen("/proc/self/statm", "r")) {
-    if (std::fscanf(F, "%ld %ld", &Pages, &Resident) != 2) Resident = 0;
-    std::fclose(F);
-  }
-  return Resident * sysconf(_SC_PAGESIZE);
 }
 
 // Times the rounds of one benchmark; the best round is what ratios use.

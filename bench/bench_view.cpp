@@ -5,6 +5,7 @@
 //
 // The text is generated in memory (80-byte tabular lines, as bench/run.sh makes them) and drawn
 // by a widget set of no-op windows onto a canvas that only counts what it is given.
+#include "NullWidgetSet.h"
 #include "text/FixFnt.h"
 #include "platform/Forms.h"
 #include "platform/Streams.h"
@@ -28,33 +29,8 @@ constexpr int32_t TextLines = 12500000;
 constexpr int32_t FarLine = 12000000;
 constexpr int32_t ScreenWidth = 1920, ScreenHeight = 1080;
 
-class TCellFont : public TWSFont {
-public:
-  using TWSFont::TWSFont;
-  std::string Describe() const override { return "8 x 16 cells"; }
-  TTextMetric GetTextMetrics() const override { return {16, 12, 4, 8, 8}; }
-  std::optional<TTypographicMetrics> GetTypographicMetrics() const override { return std::nullopt; }
-  TSize TextExtent(const std::string& Text) const override { return {static_cast<int32_t>(Text.size()) * 8, 16}; }
-};
-
-// A native window of the given kind that does nothing.
-template <class Base>
-class TNullNative : public Base {
-public:
-  void SetBounds(const TRect&) override {}
-  void SetVisible(bool) override {}
-  void SetEnabled(bool) override {}
-  void SetFocus() override {}
-  void SetTabStop(bool) override {}
-  void HintChanged() override {}
-  void SetCursor(TCursor) override {}
-  void Invalidate(const TRect&) override {}
-  void ScrollRect(const TRect&, int32_t, int32_t) override {}
-  TPoint ClientOrigin() override { return {}; }
-};
-
 // A native window that keeps the bounding box of what it was asked to repaint.
-class TBoxWindow : public TNullNative<TWSForm> {
+class TBoxWindow : public bench::TNullNative<TWSForm> {
 public:
   void Invalidate(const TRect& R) override {
     Invalid = Invalid.IsEmpty() ? R
@@ -65,11 +41,6 @@ public:
   void SetIconName(const std::string&) override {}
   void SetAcceptFiles(bool) override {}
   TRect Invalid;
-};
-
-class TBarWindow : public TNullNative<TWSScrollBar> {
-public:
-  void SetParams(bool, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) override {}
 };
 
 class TCountingCanvas : public TWSCanvas {
@@ -89,27 +60,9 @@ private:
   TRect FArea;
 };
 
-[[noreturn]] void NotUsed() { throw std::logic_error("not used by this benchmark"); }
-
-class TBenchWidgetSet : public TWidgetSet {
+// The do-nothing widget set, with windows that keep what they were asked to repaint.
+class TBenchWidgetSet : public bench::TNullWidgetSet {
 public:
-  void AppInit() override {}
-  void AppProcessMessages() override {}
-  void AppWaitMessage() override { NotUsed(); }
-  void AppWakeup() override {}
-  int64_t GetTickCount64() override {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-  }
-  std::unique_ptr<TWSTimer> CreateTimer(uint32_t, std::function<void()>) override { NotUsed(); }
-  TModalResult PromptUser(const TMsgDlgParams&) override { NotUsed(); }
-  TFontHandle CreateFontIndirect(const TLogFont& LogFont, const std::string& LongName) override {
-    return std::make_shared<TCellFont>(LogFont, LongName);
-  }
-  TColor SysColorToRGB(TColor) override { return clWhite; }
-  int32_t ScreenPixelsPerInch() override { return 96; }
-  std::optional<std::string> ClipboardGetText(TClipboardType) override { NotUsed(); }
-  void ClipboardSetText(TClipboardType, const std::string&) override { NotUsed(); }
   std::unique_ptr<TWSForm> CreateForm(TCustomForm&) override { return std::make_unique<TBoxWindow>(); }
   std::unique_ptr<TWSWinControl> CreateContainer(TWinControl&, TWSWinControl&) override {
     return std::make_unique<TBoxWindow>();
@@ -118,20 +71,6 @@ public:
     auto W = std::make_unique<TBoxWindow>();
     LastWindow = W.get();
     return W;
-  }
-  std::unique_ptr<TWSScrollBar> CreateScrollBar(TScrollBar&, TWSWinControl&) override {
-    return std::make_unique<TBarWindow>();
-  }
-  int32_t ScrollBarThickness() override { return 14; }
-  std::unique_ptr<TWSPageControl> CreatePageControl(TPageControl&, TWSWinControl&) override { NotUsed(); }
-  std::unique_ptr<TWSWinControl> CreateTabSheet(TTabSheet&, TWSPageControl&, int32_t) override { NotUsed(); }
-  std::unique_ptr<TWSMenuItem> CreateMenuItem(TMenuItem&) override { NotUsed(); }
-  std::unique_ptr<TWSMenuItem> CreateMenuBar(TMenuItem&, TCustomForm&) override { NotUsed(); }
-  std::unique_ptr<TWSPopupMenu> CreatePopupMenu(TMenuItem&) override { NotUsed(); }
-  std::unique_ptr<TWSToolButton> CreateToolButton(TToolButton&, TWSWinControl&) override { NotUsed(); }
-  bool ExecuteFileDialog(const TFileDialogParams&, TFileDialogResult&) override { NotUsed(); }
-  std::optional<std::string> InputQuery(const std::string&, const std::string&, const std::string&) override {
-    NotUsed();
   }
 
   TBoxWindow* LastWindow = nullptr;

@@ -1,7 +1,7 @@
 // TFileMemo: a document bound to one file: loading with newline detection, saving, changes on disk, closing.
 #pragma once
 
-#include "text/LogControl.h"
+#include "editing/EditLog.h"
 
 #include <cstdint>
 #include <string>
@@ -10,7 +10,7 @@ class TTabSheet;
 class TTabbedMainText;
 
 // The control a document is built on.
-using TFileMemoBase = TLog;
+using TFileMemoBase = TEditLog;
 
 // Modification time of a file in whole seconds since the epoch, truncated to 32 bits; -1 when
 // the name does not exist or is a directory.

@@ -3,6 +3,7 @@
 
 #include "app/CommandLine.h"
 #include "app/FileMemo.h"
+#include "app/IPCcompat.h"
 #include "text/FixFnt.h"
 #include "platform/ActnList.h"
 #include "platform/Application.h"
@@ -11,6 +12,7 @@
 #include "platform/FileDialogs.h"
 #include "platform/InputQuery.h"
 #include "platform/Menus.h"
+#include "platform/ResActn.h"
 #include "platform/SysUtils.h"
 
 #include <algorithm>
@@ -62,12 +64,15 @@ TTabbedMainText::TTabbedMainText(TComponent* AOwner) : TCustomForm(AOwner) {
   // Ctrl+C in the terminal that started the editor ends it.
   std::signal(SIGINT, SIG_DFL);
   Application->OnHint = [this](TObject* Sender) { DisplayHint(Sender); };
+  StartMessageService();
   SetAllowDropFiles(true);
   OnDropFiles = [this](TObject* Sender, const std::vector<std::string>& Names) { FormDropFiles(Sender, Names); };
   PageControl->SetTabStop(false);
 }
 
 TTabbedMainText::~TTabbedMainText() {
+  // No request may reach a window that is going.
+  StopServer();
   if (Application) {
     Application->OnActivate = nullptr;
     Application->OnHint = nullptr;
@@ -151,6 +156,13 @@ void TTabbedMainText::FormDropFiles(TObject*, const std::vector<std::string>& Fi
 void TTabbedMainText::DisplayHint(TObject*) { SetStatusMessage(Application->Hint()); }
 
 void TTabbedMainText::SetStatusMessage(const std::string& Text) { StatusBar->Panels()[pnMessage].SetText(Text); }
+
+bool TTabbedMainText::ExecuteAction(TBasicAction& Action) {
+  auto* Result = dynamic_cast<TResultAction*>(&Action);
+  if (!Result || !Result->Control() || Result->Control() != ActiveMemo()) return TCustomForm::ExecuteAction(Action);
+  SetStatusMessage(Result->Hint());
+  return true;
+}
 
 void TTabbedMainText::StatusBarDblClick(TObject*) {
   TFileMemo* Memo = ActiveMemo();

@@ -64,6 +64,13 @@ public:
   void FileExitClick(TObject* Sender);
   void SetTabSpacingClick(TObject* Sender);
   void AlienNewlineClick(TObject* Sender);
+  // The file named at the active document's caret: as written when it exists, else beside the
+  // document's file when it exists there, else as written after an error box. Empty: no name.
+  std::string FileAtCursor();
+  void EditFileAtCursorClick(TObject* Sender);
+  void StartFileatCursorClick(TObject* Sender);
+  // Starts another editor that offers to open a file of the active document's type.
+  void AnotherClick(TObject* Sender);
   void ClosePageItemClick(TObject* Sender);
   void CloseAllOtherPagesItemClick(TObject* Sender);
   void TabPopupMenuPopup(TObject* Sender);
@@ -91,6 +98,15 @@ public:
   int64_t LoadProgressDelay = 500;
   // The last status panel: hints, results and progress.
   void SetStatusMessage(const std::string& Text);
+  // Takes the result message (TResultAction) of the active document into the last status panel.
+  bool ExecuteAction(TBasicAction& Action) override;
+
+  // Requests of master programs ---------------------------------------------------------------
+  // Handles one message of the message server, if one is waiting.
+  void IPChandler(TObject* Sender);
+  // Saves every modified document while the Slave option is checked; false when one has no
+  // name or fails to save (no message is shown).
+  bool TryAndSaveAll();
 
   // Options read when they are used.
   bool KeepBackupChecked() const;
@@ -126,6 +142,9 @@ private:
   // Every tab's document, first to last, at the time of the call.
   std::vector<TTabSheet*> Sheets() const;
   bool HasSheet(const TTabSheet* Sheet) const;
+
+  void StartMessageService();
+  void BringToFront();
 
   friend class TLoadScope;
   int FLoading = 0;

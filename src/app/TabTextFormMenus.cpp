@@ -3,6 +3,7 @@
 
 #include "platform/ActnList.h"
 #include "platform/ComCtrls.h"
+#include "platform/ExActn.h"
 #include "platform/ImgList.h"
 #include "platform/Menus.h"
 #include "platform/ShortCuts.h"
@@ -12,6 +13,13 @@
 
 namespace {
 
+// An action of a generic edit command takes caption, hint, shortcut and image from its class.
+using TActionMaker = TAction* (*)(TComponent* Owner);
+template <class T>
+TAction* Make(TComponent* Owner) {
+  return new T(Owner);
+}
+
 struct TActionSpec {
   const char* Name;
   const char* Category;
@@ -19,24 +27,25 @@ struct TActionSpec {
   const char* Hint;  // "short|long"
   const char* ShortCut;
   int32_t Image;
+  TActionMaker Maker = nullptr;  // none: a plain action described by the row
 };
 
-// The commands of the editing control come with later work: until then they have no handler,
-// and an action without one stays disabled.
+// The text commands come with later work: until then they have no handler, and an action
+// without one stays disabled.
 const TActionSpec ActionSpecs[] = {
-    {"ExSelectAll", "Edit", "Select &All", "Select All|Select all text", "Ctrl+A", -1},
+    {"ExSelectAll", "Edit", "", "", "", -1, Make<TExSelectAll>},
     {"LogFind", "Text", "&Find...", "Find|Search for text", "Ctrl+F", 12},
     {"LogFindNext", "Text", "Find Ne&xt", "Find Next|Find next occurence of text", "F3", 13},
     {"LogFindThisWord", "Text", "Find &Word", "Find Word|Find next selected or current word", "F2", -1},
     {"TextGoToLine", "Text", "&Go To Line...", "Go To Line|Ask for line number to move to", "Ctrl+G", -1},
-    {"ExClear", "Edit", "Cle&ar", "Clear|Erases the selection", "Ctrl+Delete", 5},
+    {"ExClear", "Edit", "", "", "", -1, Make<TExClear>},
     {"TextFind", "Text", "&Find...", "Find|Search for text", "Ctrl+F", 12},
     {"TextFindNext", "Text", "Find Ne&xt", "Find Next|Find next occurence of text", "F3", 13},
-    {"ExCopy", "Edit", "&Copy", "Copy|Copies the selection and puts it on the Clipboard", "Ctrl+C", 1},
-    {"ExCut", "Edit", "Cu&t", "Cut|Cuts the selection and puts it on the Clipboard", "Ctrl+X", 0},
-    {"ExPaste", "Edit", "&Paste", "Paste|Inserts Clipboard contents", "Ctrl+V", 2},
-    {"ExRedo", "Edit", "&Redo", "Redo|Redo last undone action", "Ctrl+Shift+Z", 4},
-    {"ExUndo", "Edit", "&Undo", "Undo|Undo last action", "Ctrl+Z", 3},
+    {"ExCopy", "Edit", "", "", "", -1, Make<TExCopy>},
+    {"ExCut", "Edit", "", "", "", -1, Make<TExCut>},
+    {"ExPaste", "Edit", "", "", "", -1, Make<TExPaste>},
+    {"ExRedo", "Edit", "", "", "", -1, Make<TExRedo>},
+    {"ExUndo", "Edit", "", "", "", -1, Make<TExUndo>},
     {"TextDecrement", "Text", "&Decrement", "Decrement|Decrement number under cursor", "Shift+F11", -1},
     {"TextExchangeWithBookMark", "Text", "E&xchange with Bookmark",
      "E&xchange with Bookmark|Exchange cursor and bookmark positions", "Ctrl+Shift+B", -1},
@@ -85,10 +94,10 @@ const TItemSpec MainMenuSpecs[] = {
     {1, "SaveAs", "Save &As...", "", "", "", -1, ikPlain},
     {1, "SaveAllItem", "Save A&ll", "", "Ctrl+Shift+S", "", -1, ikPlain},
     {1, "EditFileAtCursor", "Open File at &Cursor", "", "Ctrl+Enter", "Edit file with name under cursor", -1,
-     ikDisabled},
+     ikPlain},
     {1, "StartFileatCursor", "Start File at Cursor", "", "Alt+Enter",
-     "Execute file with name under cursor (as if double clicked)", -1, ikDisabled},
-    {1, "Another", "Ano&ther...", "", "", "", -1, ikDisabled},
+     "Execute file with name under cursor (as if double clicked)", -1, ikPlain},
+    {1, "Another", "Ano&ther...", "", "", "", -1, ikPlain},
     {1, "N6", "-", "", "", "", -1, ikHidden},
     {1, "Print", "&Print", "", "", "Print File", 14, ikHidden},
     {1, "PrintPreview", "Print Previe&w", "", "", "", 9, ikHidden},
@@ -178,14 +187,16 @@ void TTabbedMainText::CreateActions() {
   ActionList->SetName("ActionList");
   ActionList->SetImages(Images);
   for (const TActionSpec& S : ActionSpecs) {
-    auto* A = new TAction(this);
+    TAction* A = S.Maker ? S.Maker(this) : new TAction(this);
     A->SetName(S.Name);
     A->SetActionList(ActionList);
     A->SetCategory(S.Category);
-    A->SetCaption(S.Caption);
-    A->SetHint(S.Hint);
-    A->SetShortCut(TextToShortCut(S.ShortCut));
-    A->SetImageIndex(S.Image);
+    if (!S.Maker) {
+      A->SetCaption(S.Caption);
+      A->SetHint(S.Hint);
+      A->SetShortCut(TextToShortCut(S.ShortCut));
+      A->SetImageIndex(S.Image);
+    }
     A->SetEnabled(false);
   }
   Action("TabbedNew").OnExecute = [this](TObject* Sender) { TabbedNewExecute(Sender); };
@@ -247,6 +258,9 @@ void TTabbedMainText::CreateMainMenu() {
   MenuItem("ReloadItem").OnClick = [this](TObject* Sender) { ReloadItemClick(Sender); };
   MenuItem("SaveAs").OnClick = [this](TObject* Sender) { SaveAsClick(Sender); };
   MenuItem("SaveAllItem").OnClick = [this](TObject* Sender) { SaveAllItemClick(Sender); };
+  MenuItem("EditFileAtCursor").OnClick = [this](TObject* Sender) { EditFileAtCursorClick(Sender); };
+  MenuItem("StartFileatCursor").OnClick = [this](TObject* Sender) { StartFileatCursorClick(Sender); };
+  MenuItem("Another").OnClick = [this](TObject* Sender) { AnotherClick(Sender); };
   MenuItem("FileExit").OnClick = [this](TObject* Sender) { FileExitClick(Sender); };
   MenuItem("SetTabSpacing").OnClick = [this](TObject* Sender) { SetTabSpacingClick(Sender); };
   MenuItem("AlienNewline").OnClick = [this](TObject* Sender) { AlienNewlineClick(Sender); };

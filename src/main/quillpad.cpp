@@ -3,6 +3,7 @@
 #include "app/TabTextForm.h"
 #include "platform/Application.h"
 #include "platform/gtk/GtkWidgetSet.h"
+#include "text/Huge.h"
 
 #include <cstdio>
 #include <string>
@@ -11,6 +12,7 @@
 int main(int argc, char** argv) {
   TGtkWidgetSet Gtk;
   WidgetSet = &Gtk;
+  InstallHandleClipboard();
   int ExitCode = 0;
   {
     TApplication App(nullptr);

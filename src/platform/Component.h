@@ -17,6 +17,8 @@ public:
   virtual ~TObject() = default;
   // The name of the object's own class, as messages show it ("TFixedFont").
   std::string ClassName() const;
+  // The methods the object's class publishes by name; none by default (Published.h).
+  virtual const struct TMethodTable* MethodTable() const { return nullptr; }
 };
 
 using TNotifyEvent = std::function<void(TObject* Sender)>;

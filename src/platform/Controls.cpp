@@ -180,6 +180,12 @@ void TControl::SetPopupMenu(TPopupMenu* Value) {
   if (FPopupMenu) FPopupMenu->FreeNotification(this);
 }
 
+bool TControl::ExecuteAction(TBasicAction& Action) {
+  if (!Action.HandlesTarget(this)) return false;
+  Action.ExecuteTarget(this);
+  return true;
+}
+
 void TControl::Notification(TComponent* AComponent, TOperation Operation) {
   TComponent::Notification(AComponent, Operation);
   if (Operation == opRemove && FPopupMenu && AComponent == FPopupMenu) FPopupMenu = nullptr;
@@ -261,10 +267,11 @@ void TControl::WSMouseDown(TMouseButton Button, TShiftState Shift, int32_t X, in
     if (Double) Shift.Include(ssDouble);
     MouseDown(Button, Shift, X, Y);
     if (Double && Button == mbLeft) DblClick();
-    if (Button == mbRight && FPopupMenu) {
+    if (Button != mbRight) return;
+    if (TPopupMenu* Menu = GetPopupMenu()) {
       TPoint P = ClientToScreen({X, Y});
-      FPopupMenu->SetPopupComponent(this);
-      FPopupMenu->Popup(P.X, P.Y);
+      Menu->SetPopupComponent(this);
+      Menu->Popup(P.X, P.Y);
     }
   });
 }

@@ -15,6 +15,7 @@
 class TWinControl;
 class TCustomForm;
 class TPopupMenu;
+class TBasicAction;
 
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
 enum TAnchorKind { akLeft, akTop, akRight, akBottom };
@@ -111,6 +112,12 @@ public:
   // Pops up at the mouse on a right button press, after MouseDown, with this as its PopupComponent.
   TPopupMenu* PopupMenu() const { return FPopupMenu; }
   void SetPopupMenu(TPopupMenu* Value);
+  // The menu a right click shows: PopupMenu here; a control may make one on first need.
+  virtual TPopupMenu* GetPopupMenu() { return FPopupMenu; }
+
+  // Offered an action that looks for its target (a command, a result message): true when this
+  // control took it. The base takes an action that handles it as a target, and runs it on it.
+  virtual bool ExecuteAction(TBasicAction& Action);
 
   // Scales bounds and font by M / D (rounded to nearest); windowed controls scale their children.
   virtual void ChangeScale(int32_t M, int32_t D);
@@ -306,6 +313,8 @@ private:
 class TCustomControl : public TWinControl {
 public:
   explicit TCustomControl(TComponent* AOwner);
+  // Gives up the caret if it holds it.
+  ~TCustomControl() override;
 
   TCanvas& Canvas() { return FCanvas; }
   // A plain frame line; taken into account by the drawing code of the control, not natively.

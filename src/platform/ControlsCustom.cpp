@@ -1,10 +1,13 @@
 // TCustomControl (painting, invalidation, pixel scrolling), TPanel and the bevel frame.
 #include "platform/Application.h"
+#include "platform/Caret.h"
 #include "platform/Controls.h"
 
 #include <cstdlib>
 
 TCustomControl::TCustomControl(TComponent* AOwner) : TWinControl(AOwner) { FCanvas.Font().Assign(&Font()); }
+
+TCustomControl::~TCustomControl() { DestroyCaret(*this); }
 
 void TCustomControl::SetBorderStyle(TBorderStyle Value) {
   if (Value == FBorderStyle) return;
@@ -22,6 +25,7 @@ void TCustomControl::ScrollWindow(int32_t DX, int32_t DY, const TRect& R) {
   if (!HandleAllocated() || R.IsEmpty() || (DX == 0 && DY == 0)) return;
   if (std::abs(DX) >= R.Width() || std::abs(DY) >= R.Height()) return InvalidateRect(R);
   Handle().ScrollRect(R, DX, DY);
+  CaretPixelsScrolled(*this, R, DX, DY);
   if (DX > 0) InvalidateRect({R.Left, R.Top, R.Left + DX, R.Bottom});
   if (DX < 0) InvalidateRect({R.Right + DX, R.Top, R.Right, R.Bottom});
   if (DY > 0) InvalidateRect({R.Left, R.Top, R.Right, R.Top + DY});
@@ -39,6 +43,11 @@ void TCustomControl::WSPaint(TWSCanvas& Device) {
     FCanvas.Brush().SetColor(Color());
     FCanvas.Brush().SetStyle(bsSolid);
     Paint();
+    if (std::optional<TRect> Caret = CaretToPaint(*this)) {
+      FCanvas.Brush().SetColor(Font().Color());
+      FCanvas.Brush().SetStyle(bsSolid);
+      FCanvas.FillRect(*Caret);
+    }
   });
 }
 

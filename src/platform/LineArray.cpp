@@ -1,13 +1,59 @@
-// Line storage: owned copies are made only for changed lines.
+// Line storage: owned copies are made only for changed lines and small pasted texts.
 #include "platform/LineArray.h"
 
 #include "platform/LineSplit.h"
 #include "platform/WriteBuffer.h"
 
+// ---- runs --------------------------------------------------------------------------------------
+
+TLineRun& TLineRun::operator=(TLineRun&& Other) noexcept {
+  if (this == &Other) return *this;
+  Free();
+  FOwner = Other.FOwner;
+  FWords = std::move(Other.FWords);
+  Other.FWords.Clear();
+  return *this;
+}
+
+void TLineRun::Free() noexcept {
+  if (FOwner) FWords.ForEach([this](uint64_t W) { FOwner->Free(W); });
+  FWords.Clear();
+}
+
+// ---- words -------------------------------------------------------------------------------------
+
 uint64_t TLineArray::Encode(std::string S) {
-  if (S.empty()) return ViewWord(0, 0, tmOther);
+  if (S.empty()) return ViewWord(0, 0, 0, tmOther);
   return reinterpret_cast<uint64_t>(new std::string(std::move(S)));
 }
+
+void TLineArray::Free(uint64_t W) noexcept {
+  if (!IsView(W)) {
+    delete reinterpret_cast<std::string*>(W);
+    return;
+  }
+  int B = BlockOf(W);
+  if (B != 0 && --FBlocks[B].Views == 0) SetBlock(B, TTextBlock());
+}
+
+int TLineArray::FreeBlock() const {
+  for (int B = 1; B < MaxBlocks; ++B)
+    if (FBlocks[B].Views == 0) return B;
+  return 0;
+}
+
+uint64_t TLineArray::LineWord(const char* Data, int64_t Start, size_t Length, int Block, TTerminator T) {
+  if (Block == 0 || Length > MaxLength || static_cast<uint64_t>(Start) > MaxOffset)
+    return Encode(std::string(Data + Start, Length));
+  ++FBlocks[Block].Views;
+  return ViewWord(static_cast<uint64_t>(Start), Length, Block, T);
+}
+
+TLineArray::TTerminator TLineArray::TerminatorOf(TLineEnd Ending) {
+  return Ending == TLineEnd::LF ? tmLF : Ending == TLineEnd::CRLF ? tmCRLF : tmOther;
+}
+
+// ---- single lines ------------------------------------------------------------------------------
 
 void TLineArray::Set(int32_t I, std::string S) {
   uint64_t W = Encode(std::move(S));
@@ -38,30 +84,35 @@ void TLineArray::Exchange(int32_t I, int32_t J) {
   Other = W;
 }
 
+// ---- whole text --------------------------------------------------------------------------------
+
 void TLineArray::FreeOwned() {
-  FIndex.ForEach([](uint64_t W) { Free(W); });
+  FIndex.ForEach([this](uint64_t W) { Free(W); });
 }
 
+// Blocks still viewed by lines in runs stay; the others go with their last view.
 void TLineArray::Clear() {
   FreeOwned();
   FIndex.Clear();
-  FBlock = TTextBlock();
 }
 
 void TLineArray::Load(TStream& Stream) {
   Clear();
+  int Slot = FreeBlock();
   TLineSplitter Splitter(true);
   try {
-    FBlock = TTextBlock::ReadFrom(Stream, [&](const char* Data, int64_t Size, bool AtEnd) {
+    TTextBlock Block = TTextBlock::ReadFrom(Stream, [&](const char* Data, int64_t Size, bool AtEnd) {
       Splitter.Feed(Data, Size, AtEnd, [&](int64_t Start, size_t Length, TLineEnd Ending) {
-        // A line too long or too far in for a view word becomes an owned copy.
-        TTerminator T = Ending == TLineEnd::LF ? tmLF : Ending == TLineEnd::CRLF ? tmCRLF : tmOther;
-        if (Length <= MaxLength && static_cast<uint64_t>(Start) <= MaxOffset)
-          FIndex.PushBack(ViewWord(static_cast<uint64_t>(Start), Length, T));
-        else
-          Insert(Count(), std::string(Data + Start, Length));
+        uint64_t W = LineWord(Data, Start, Length, Slot, TerminatorOf(Ending));
+        try {
+          FIndex.PushBack(W);
+        } catch (...) {
+          Free(W);
+          throw;
+        }
       });
     });
+    if (FBlocks[Slot].Views > 0) SetBlock(Slot, std::move(Block));
   } catch (...) {
     Clear();
     throw;
@@ -70,20 +121,23 @@ void TLineArray::Load(TStream& Stream) {
 
 void TLineArray::Write(TStream& Stream, std::string_view LineEnd) const {
   TWriteBuffer Buffer(Stream);
-  // A view that ended in the block with LineEnd is written as those block bytes, and
+  // A view that ended in its block with LineEnd is written as those block bytes, and
   // neighbouring ones as one run: a loaded file saved with its own line end goes out in a few
   // large writes straight from the block.
   TTerminator Same = LineEnd == "\n" ? tmLF : LineEnd == "\r\n" ? tmCRLF : tmOther;
+  int RunBlock = 0;
   uint64_t RunStart = 0, RunEnd = 0;
   auto FlushRun = [&] {
-    if (RunEnd > RunStart) Buffer.Put({FBlock.Data() + RunStart, static_cast<size_t>(RunEnd - RunStart)});
+    if (RunEnd > RunStart)
+      Buffer.Put({FBlocks[RunBlock].Data + RunStart, static_cast<size_t>(RunEnd - RunStart)});
     RunStart = RunEnd;
   };
   FIndex.ForEach([&](uint64_t W) {
     if (IsView(W) && Same != tmOther && TerminatedBy(W) == Same) {
       uint64_t Start = ViewOffset(W);
-      if (Start != RunEnd) {
+      if (BlockOf(W) != RunBlock || Start != RunEnd) {
         FlushRun();
+        RunBlock = BlockOf(W);
         RunStart = Start;
       }
       RunEnd = Start + ViewLength(W) + LineEnd.size();
@@ -95,4 +149,45 @@ void TLineArray::Write(TStream& Stream, std::string_view LineEnd) const {
   });
   FlushRun();
   Buffer.Flush();
+}
+
+// ---- bulk insertion and removal ----------------------------------------------------------------
+
+TLineArray::TInserted TLineArray::InsertText(int32_t I, std::string_view Text) {
+  TInserted Result;
+  if (Text.empty()) return Result;
+  auto Size = static_cast<int64_t>(Text.size());
+  int Slot = Size >= MinBlockText ? FreeBlock() : 0;
+  TLineRun Run(this, TWordRun());
+  TLineSplitter Splitter(false, true);
+  auto Split = [&](const char* Data, int64_t SoFar, bool AtEnd) {
+    Splitter.Feed(Data, SoFar, AtEnd, [&](int64_t Start, size_t Length, TLineEnd Ending) {
+      uint64_t W = LineWord(Data, Start, Length, Slot, TerminatorOf(Ending));
+      try {
+        Run.FWords.PushBack(W);
+      } catch (...) {
+        Free(W);
+        throw;
+      }
+      Result.Bytes += static_cast<int64_t>(Length);
+    });
+  };
+  if (Slot != 0) {
+    // Split piece by piece while the copy is still in the cache.
+    TTextBlock Block = TTextBlock::CopyOf(Text.data(), Size, Split);
+    if (FBlocks[Slot].Views > 0) SetBlock(Slot, std::move(Block));
+  } else {
+    Split(Text.data(), Size, true);
+  }
+  Result.Lines = Run.Count();
+  InsertRun(I, std::move(Run));
+  return Result;
+}
+
+TLineRun TLineArray::Take(int32_t I, int32_t N) { return TLineRun(this, FIndex.TakeRun(I, N)); }
+
+void TLineArray::InsertRun(int32_t I, TLineRun&& Run) {
+  if (Run.Count() == 0) return;
+  FIndex.InsertRun(I, std::move(Run.FWords));
+  Run.FWords.Clear();
 }

@@ -1,16 +1,40 @@
-// TLineArray: the lines of a string list, one 64-bit word each: either a view into the loaded
-// text block or a pointer to an owned copy made when the line was changed.
+// TLineArray: the lines of a string list, one 64-bit word each: either a view into one of a few
+// text blocks (the loaded file, large pasted texts) or a pointer to an owned copy made when the
+// line was changed; and TLineRun, lines taken out of an array in bulk.
 #pragma once
 
 #include "platform/LineIndex.h"
 #include "platform/TextBlock.h"
 
+#include <array>
 #include <string>
 #include <string_view>
 
+class TLineArray;
+enum class TLineEnd;
+
+// Lines held outside their array (by an undo history, say) until they are put back; freed with
+// the run. Only the array that made a run may take it back, and it must outlive the run.
+class TLineRun {
+public:
+  TLineRun() = default;
+  TLineRun(TLineRun&& Other) noexcept : FOwner(Other.FOwner), FWords(std::move(Other.FWords)) { Other.FWords.Clear(); }
+  TLineRun& operator=(TLineRun&& Other) noexcept;
+  ~TLineRun() { Free(); }
+  int32_t Count() const { return FWords.Count(); }
+
+private:
+  friend class TLineArray;
+enum class TLineEnd;
+  TLineRun(TLineArray* Owner, TWordRun&& Words) : FOwner(Owner), FWords(std::move(Words)) {}
+  void Free() noexcept;
+  TLineArray* FOwner = nullptr;
+  TWordRun FWords;
+};
+
 class TLineArray {
 public:
-  TLineArray() = default;
+  TLineArray() { FBlocks[0].Data = ""; }
   ~TLineArray() { FreeOwned(); }
   TLineArray(const TLineArray&) = delete;
   TLineArray& operator=(const TLineArray&) = delete;
@@ -29,33 +53,66 @@ public:
   // Every line followed by LineEnd.
   void Write(TStream& Stream, std::string_view LineEnd) const;
 
+  // Inserts the lines of Text before line I: CR, LF, CR LF and LF CR each end a line, and a last
+  // piece without a break is a line too. A large text is copied into a block of its own.
+  struct TInserted {
+    int32_t Lines = 0;
+    int64_t Bytes = 0;  // of the lines' text, breaks left out
+  };
+  TInserted InsertText(int32_t I, std::string_view Text);
+  // Moves lines I..I+N-1 out, and back in (to any place) without copying their text.
+  TLineRun Take(int32_t I, int32_t N);
+  void InsertRun(int32_t I, TLineRun&& Run);
+
+  // Texts at least this long get a block; shorter ones become owned lines.
+  static constexpr int64_t MinBlockText = 256 * 1024;
+
 private:
-  // Word layout: bit 0 set = view: bits 1..2 how the line ended in the block (TerminatedBy),
-  // bits 3..26 length, bits 27..63 offset into FBlock; bit 0 clear = std::string* (heap
-  // pointers are aligned, so the bit is free).
+  friend class TLineRun;
+  // Word layout: bit 0 set = view: bits 1..2 how the line ended in its block (TerminatedBy),
+  // bits 3..26 length, bits 27..30 block, bits 31..63 offset into the block; bit 0 clear =
+  // std::string* (heap pointers are aligned, so the bit is free). Block 0 is no block: the
+  // empty line.
   static constexpr int LengthShift = 3;
   static constexpr int LengthBits = 24;
-  static constexpr int OffsetShift = LengthShift + LengthBits;
+  static constexpr int BlockShift = LengthShift + LengthBits;
+  static constexpr int BlockBits = 4;
+  static constexpr int OffsetShift = BlockShift + BlockBits;
   static constexpr uint64_t MaxLength = (uint64_t(1) << LengthBits) - 1;
   static constexpr uint64_t MaxOffset = (uint64_t(1) << (64 - OffsetShift)) - 1;
+  static constexpr int MaxBlocks = 1 << BlockBits;
   enum TTerminator : uint64_t { tmOther, tmLF, tmCRLF };
   static bool IsView(uint64_t W) { return W & 1; }
-  static uint64_t ViewWord(uint64_t Offset, uint64_t Length, TTerminator Terminator) {
-    return (Offset << OffsetShift) | (Length << LengthShift) | (Terminator << 1) | 1;
+  static uint64_t ViewWord(uint64_t Offset, uint64_t Length, int Block, TTerminator Terminator) {
+    return (Offset << OffsetShift) | (uint64_t(Block) << BlockShift) | (Length << LengthShift) | (Terminator << 1) | 1;
   }
   static uint64_t ViewOffset(uint64_t W) { return W >> OffsetShift; }
   static uint64_t ViewLength(uint64_t W) { return (W >> LengthShift) & MaxLength; }
+  static int BlockOf(uint64_t W) { return static_cast<int>((W >> BlockShift) & (MaxBlocks - 1)); }
   static TTerminator TerminatedBy(uint64_t W) { return static_cast<TTerminator>((W >> 1) & 3); }
+  static TTerminator TerminatorOf(TLineEnd Ending);
   static uint64_t Encode(std::string S);  // an owned copy, or the empty view
-  static void Free(uint64_t W) {
-    if (!IsView(W)) delete reinterpret_cast<std::string*>(W);
-  }
   std::string_view Decode(uint64_t W) const {
     if (!IsView(W)) return *reinterpret_cast<const std::string*>(W);
-    return {FBlock.Data() + ViewOffset(W), static_cast<size_t>(ViewLength(W))};
+    return {FBlocks[BlockOf(W)].Data + ViewOffset(W), static_cast<size_t>(ViewLength(W))};
   }
+  void Free(uint64_t W) noexcept;
   void FreeOwned();
+  // A block slot no view uses, or 0 when all are taken.
+  int FreeBlock() const;
+  // The word of the line Data[Start, Start + Length) of the block being filled into slot Block
+  // (0: none), counted as one of its views; an owned copy when it does not fit a view.
+  uint64_t LineWord(const char* Data, int64_t Start, size_t Length, int Block, TTerminator T);
 
+  struct TBlockSlot {
+    TTextBlock Block;
+    const char* Data = nullptr;  // never null while viewed: the empty line too has bytes to copy
+    int64_t Views = 0;           // the words, here and in runs, that point into Block; freed at 0
+  };
+  void SetBlock(int B, TTextBlock&& Block) noexcept {
+    FBlocks[B].Block = std::move(Block);
+    FBlocks[B].Data = FBlocks[B].Block.Data();
+  }
   TLineIndex FIndex;
-  TTextBlock FBlock;
+  std::array<TBlockSlot, MaxBlocks> FBlocks;
 };

@@ -108,6 +108,82 @@ void TLineIndex::Erase(int32_t I) {
   FCache = 0;
 }
 
+void TWordRun::PushBack(uint64_t W) {
+  if (FChunks.empty() || FChunks.back().size() == TLineIndex::ChunkMax)
+    FChunks.emplace_back().reserve(TLineIndex::ChunkMax);
+  FChunks.back().push_back(W);
+  ++FCount;
+}
+
+// With every start exact: makes index I the first of a chunk and returns that chunk (the chunk
+// count when I is Count).
+int32_t TLineIndex::SplitAt(int32_t I) {
+  if (I == FCount) return static_cast<int32_t>(FChunks.size());
+  int32_t C = ChunkOf(I);
+  int32_t Offset = I - FStart[C];
+  if (Offset == 0) return C;
+  TChunk Upper;
+  Upper.reserve(ChunkMax);
+  Upper.assign(FChunks[C].begin() + Offset, FChunks[C].end());
+  FChunks[C].resize(static_cast<size_t>(Offset));
+  FChunks.insert(FChunks.begin() + C + 1, std::move(Upper));
+  FStart.insert(FStart.begin() + C + 1, I);
+  return C + 1;
+}
+
+// Recomputes the starts of chunk C and those after it.
+void TLineIndex::Restart(int32_t C) {
+  int32_t N = static_cast<int32_t>(FChunks.size());
+  FStart.resize(FChunks.size());
+  for (int32_t K = C; K < N; ++K)
+    FStart[K] = K == 0 ? 0 : FStart[K - 1] + static_cast<int32_t>(FChunks[K - 1].size());
+}
+
+// Joins chunk C to the one before when both fit in one, so runs moved in and out leave no
+// trail of small chunks at their edges.
+void TLineIndex::MergeSeam(int32_t C) {
+  if (C <= 0 || C >= static_cast<int32_t>(FChunks.size())) return;
+  TChunk& Before = FChunks[C - 1];
+  if (Before.size() + FChunks[C].size() > ChunkMax) return;
+  Before.insert(Before.end(), FChunks[C].begin(), FChunks[C].end());
+  FChunks.erase(FChunks.begin() + C);
+  FStart.erase(FStart.begin() + C);
+}
+
+void TLineIndex::InsertRun(int32_t I, TWordRun&& Run) {
+  if (Run.FCount == 0) return;
+  if (Run.FCount > INT32_MAX - FCount) throw EListError("Too many lines");
+  Flatten();
+  int32_t C = SplitAt(I);
+  auto K = static_cast<int32_t>(Run.FChunks.size());
+  FStart.reserve(FChunks.size() + Run.FChunks.size());  // Restart must not fail half-way
+  FChunks.insert(FChunks.begin() + C, std::make_move_iterator(Run.FChunks.begin()),
+                 std::make_move_iterator(Run.FChunks.end()));
+  FCount += Run.FCount;
+  Run.Clear();
+  Restart(C);
+  MergeSeam(C + K);
+  MergeSeam(C);
+  FCache = 0;
+}
+
+TWordRun TLineIndex::TakeRun(int32_t I, int32_t N) {
+  TWordRun Run;
+  if (N == 0) return Run;
+  Flatten();
+  int32_t C = SplitAt(I);
+  int32_t E = SplitAt(I + N);
+  Run.FChunks.reserve(static_cast<size_t>(E - C));  // the moves below then cannot fail
+  Run.FChunks.assign(std::make_move_iterator(FChunks.begin() + C), std::make_move_iterator(FChunks.begin() + E));
+  Run.FCount = N;
+  FChunks.erase(FChunks.begin() + C, FChunks.begin() + E);
+  FCount -= N;
+  Restart(C);
+  MergeSeam(C);
+  FCache = 0;
+  return Run;
+}
+
 void TLineIndex::Clear() {
   FChunks.clear();
   FStart.clear();

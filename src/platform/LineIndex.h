@@ -6,6 +6,28 @@
 #include <cstdint>
 #include <vector>
 
+// Words moved out of or into an index in bulk. They are kept in the index's own chunks, so a
+// run goes in or out whole chunk by whole chunk: a million lines cost a few hundred moves.
+class TWordRun {
+public:
+  int32_t Count() const { return FCount; }
+  void PushBack(uint64_t W);
+  template <class F>
+  void ForEach(F&& Visit) const {
+    for (const auto& C : FChunks)
+      for (uint64_t W : C) Visit(W);
+  }
+  void Clear() {
+    FChunks.clear();
+    FCount = 0;
+  }
+
+private:
+  friend class TLineIndex;
+  std::vector<std::vector<uint64_t>> FChunks;  // never holds an empty chunk
+  int32_t FCount = 0;
+};
+
 class TLineIndex {
 public:
   int32_t Count() const { return FCount; }
@@ -27,6 +49,9 @@ public:
   void Insert(int32_t I, uint64_t W);  // 0 <= I <= Count
   void Erase(int32_t I);
   void Clear();
+  // Bulk moves in time proportional to the chunks, plus the words of at most four chunk edges.
+  void InsertRun(int32_t I, TWordRun&& Run);  // 0 <= I <= Count; Run is left empty
+  TWordRun TakeRun(int32_t I, int32_t N);      // 0 <= I, 0 <= N, I + N <= Count
 
   // Visits every word in order (for freeing what words point to).
   template <class F>
@@ -64,4 +89,7 @@ private:
   void BackSteps(int32_t Down);
   void Flatten();
   void NewLastChunk();
+  int32_t SplitAt(int32_t I);
+  void Restart(int32_t C);
+  void MergeSeam(int32_t C);
 };

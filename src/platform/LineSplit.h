@@ -4,16 +4,18 @@
 #include <cstdint>
 #include <cstring>
 
-// Lines end at LF, CR LF or a lone CR; a last line without terminator is a line; empty text has
-// no lines. Every other byte, NUL included, belongs to its line. The text may arrive in pieces
-// (Feed after each, AtEnd with the last), so a large file is split while its bytes are still in
-// the cache; lines are reported as offsets, since the buffer may move while it grows.
-enum class TLineEnd { None, LF, CRLF, CR };
+// Lines end at LF, CR LF or a lone CR (and LF CR, when pasted text is split); a last line without
+// terminator is a line; empty text has no lines. Every other byte, NUL included, belongs to its
+// line. The text may arrive in pieces (Feed after each, AtEnd with the last), so a large file is
+// split while its bytes are still in the cache; lines are reported as offsets, since the buffer
+// may move while it grows.
+enum class TLineEnd { None, LF, CRLF, CR, LFCR };
 
 class TLineSplitter {
 public:
-  // With SkipBom, a UTF-8 byte-order mark at the very start belongs to no line.
-  explicit TLineSplitter(bool SkipBom) : FBomPending(SkipBom) {}
+  // With SkipBom, a UTF-8 byte-order mark at the very start belongs to no line. With PairLFCR,
+  // LF CR is one break like CR LF (LF LF and CR CR stay two).
+  explicit TLineSplitter(bool SkipBom, bool PairLFCR = false) : FBomPending(SkipBom), FPairLFCR(PairLFCR) {}
 
   // Text[0, Size) is all the text so far; calls OnLine(Start, Length, LineEnd) for each line it
   // completes.
@@ -31,6 +33,7 @@ public:
 
 private:
   bool FBomPending;
+  bool FPairLFCR;
   int64_t FLineStart = 0;  // where the line being scanned starts
   int64_t FScanned = 0;    // where the scan goes on
 
@@ -46,21 +49,23 @@ private:
     const char* P = Text + FScanned;
     const char* LF = Find(P, '\n');
     const char* CR = Find(P, '\r');
+    const char* Stop;
     for (;;) {
       if (LF < P) LF = Find(P, '\n');
       if (CR < P) CR = Find(P, '\r');
-      const char* Stop = LF < CR ? LF : CR;
-      // A CR that ends the bytes so far may yet be followed by its LF.
-      if (Stop == End || (Stop == CR && CR + 1 == End && !AtEnd)) break;
+      Stop = LF < CR ? LF : CR;
+      // A break byte that ends the bytes so far may yet be followed by its partner.
+      bool Pairs = Stop == CR || FPairLFCR;
+      if (Stop == End || (Pairs && Stop + 1 == End && !AtEnd)) break;
       P = Stop + 1;
       TLineEnd Ending = Stop == LF ? TLineEnd::LF : TLineEnd::CR;
-      if (Stop == CR && P < End && *P == '\n') {
+      if (Pairs && P < End && *P == (Stop == CR ? '\n' : '\r')) {
         ++P;
-        Ending = TLineEnd::CRLF;
+        Ending = Stop == CR ? TLineEnd::CRLF : TLineEnd::LFCR;
       }
       OnLine(FLineStart, static_cast<size_t>(Stop - Text - FLineStart), Ending);
       FLineStart = P - Text;
     }
-    FScanned = (CR < End ? CR : End) - Text;
+    FScanned = Stop - Text;
   }
 };

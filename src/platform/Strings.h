@@ -85,6 +85,8 @@ protected:
   void CheckIndex(int32_t Index) const {
     if (Index < 0 || Index >= FLines.Count()) IndexError(Index);
   }
+  // For bulk changes of derived lists, which then call Changing and Changed themselves.
+  TLineArray& LineArray() { return FLines; }
 
 private:
   TLineArray FLines;

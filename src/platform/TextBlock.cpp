@@ -1,4 +1,4 @@
-// Reading a whole stream into one block.
+// Filling one block from a stream or from memory.
 #include "platform/TextBlock.h"
 
 #include "platform/Exceptions.h"
@@ -8,12 +8,19 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <new>
 #include <optional>
 
+void TTextBlock::Allocate(int64_t Capacity) {
+  void* P = std::realloc(FData.get(), static_cast<size_t>(Capacity));
+  if (!P) throw std::bad_alloc();
+  FData.release();
+  FData.reset(static_cast<char*>(P));
+}
+
 TTextBlock TTextBlock::ReadFrom(TStream& Stream, const TPieceEvent& OnPiece) {
   constexpr int64_t MinCapacity = 64 * 1024;
-  constexpr int64_t Piece = 1 << 20;
   // One spare byte lets the read that meets the end report it without growing the block.
   int64_t Expected = Stream.GetSize() - Stream.GetPosition();
   // Some descriptors (directories, devices) report sizes that mean nothing: then grow as we go.
@@ -25,10 +32,7 @@ TTextBlock TTextBlock::ReadFrom(TStream& Stream, const TPieceEvent& OnPiece) {
     if (!Block.FData || Block.FSize == Capacity) {
       Prefaulter.reset();  // its pages may move
       if (Block.FData) Capacity *= 2;
-      void* P = std::realloc(Block.FData.get(), static_cast<size_t>(Capacity));
-      if (!P) throw std::bad_alloc();
-      Block.FData.release();
-      Block.FData.reset(static_cast<char*>(P));
+      Block.Allocate(Capacity);
       Prefaulter.emplace(Block.FData.get(), Capacity);
     }
     Prefaulter->SetFront(Block.FSize);
@@ -39,5 +43,20 @@ TTextBlock TTextBlock::ReadFrom(TStream& Stream, const TPieceEvent& OnPiece) {
     OnPiece(Block.FData.get(), Block.FSize, false);
   }
   OnPiece(Block.FData.get(), Block.FSize, true);
+  return Block;
+}
+
+TTextBlock TTextBlock::CopyOf(const char* Data, int64_t Size, const TPieceEvent& OnPiece) {
+  TTextBlock Block;
+  Block.Allocate(std::max<int64_t>(Size, 1));
+  TPrefaulter Prefaulter(Block.FData.get(), Size);
+  while (Block.FSize < Size) {
+    int64_t N = std::min(Size - Block.FSize, Piece);
+    Prefaulter.SetFront(Block.FSize);
+    std::memcpy(Block.FData.get() + Block.FSize, Data + Block.FSize, static_cast<size_t>(N));
+    Block.FSize += N;
+    OnPiece(Block.FData.get(), Block.FSize, Block.FSize == Size);
+  }
+  if (Size == 0) OnPiece(Block.FData.get(), 0, true);
   return Block;
 }

@@ -1,4 +1,5 @@
-// TTextBlock: one large owned byte buffer read from a stream; loaded lines are views into it.
+// TTextBlock: one large owned byte buffer, read from a stream or copied from pasted text; lines
+// are views into it.
 #pragma once
 
 #include <cstdint>
@@ -16,11 +17,15 @@ public:
   // Reads Stream from its position to its end into one allocation (grown only when the stream
   // turns out longer than it said), in pieces small enough that OnPiece finds them in the cache.
   static TTextBlock ReadFrom(TStream& Stream, const TPieceEvent& OnPiece);
+  // A copy of Data[0, Size), made and reported piece by piece in the same way.
+  static TTextBlock CopyOf(const char* Data, int64_t Size, const TPieceEvent& OnPiece);
 
   const char* Data() const { return FData.get(); }
   int64_t Size() const { return FSize; }
 
 private:
+  static constexpr int64_t Piece = 1 << 20;
+  void Allocate(int64_t Capacity);
   struct TFree {
     void operator()(char* P) const { std::free(P); }
   };

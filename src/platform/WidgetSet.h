@@ -6,10 +6,12 @@
 #include "platform/Types.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class TCustomForm;
 class TWinControl;
@@ -25,6 +27,11 @@ class TWSPopupMenu;
 class TWSToolButton;
 struct TFileDialogParams;
 struct TFileDialogResult;
+// Single-line edits and combo boxes: declared in WSStdCtrls.h.
+class TCustomEdit;
+class TCustomComboBox;
+class TWSTextEntry;
+class TWSComboBox;
 
 // A font made by the widget set, shared by every TFont that uses it.
 class TWSFont {
@@ -130,6 +137,20 @@ public:
 
 enum TClipboardType { ctClipboard, ctPrimarySelection };
 
+// A clipboard format by the name the desktop gives it ("UTF8_STRING", "image/png").
+using TClipboardFormat = std::string;
+// The preferred plain-text format; it carries UTF-8 text.
+inline const TClipboardFormat CF_PREFTEXT = "UTF8_STRING";
+
+struct TFreeDeleter {
+  void operator()(char* P) const { std::free(P); }
+};
+// Size bytes of malloc'd memory, handed between the widget set and its users without copying.
+struct TClipboardBlock {
+  std::unique_ptr<char, TFreeDeleter> Data;
+  uint64_t Size = 0;
+};
+
 class TWidgetSet {
 public:
   TWidgetSet() = default;
@@ -163,6 +184,16 @@ public:
   // Text of the clipboard or of the X primary selection; none when it holds no text.
   virtual std::optional<std::string> ClipboardGetText(TClipboardType Type) = 0;
   virtual void ClipboardSetText(TClipboardType Type, const std::string& Text) = 0;
+  // Whether it offers text in any of the desktop's text formats.
+  virtual bool ClipboardHasText(TClipboardType Type) = 0;
+  // The formats it offers.
+  virtual std::vector<TClipboardFormat> ClipboardFormats(TClipboardType Type) = 0;
+  // Takes Block over as the clipboard's only content, served until another owner takes the
+  // clipboard. CF_PREFTEXT is offered as text under every usual text format.
+  virtual void ClipboardSetBlock(TClipboardType Type, const TClipboardFormat& Format, TClipboardBlock Block) = 0;
+  // The data in Format, text in CF_PREFTEXT as UTF-8 whatever text format the owner offers;
+  // none when there is none, or when its owner does not answer in time.
+  virtual std::optional<TClipboardBlock> ClipboardGetBlock(TClipboardType Type, const TClipboardFormat& Format) = 0;
 
   // Events of the native window (such as the window manager's close button) go to Form.
   virtual std::unique_ptr<TWSForm> CreateForm(TCustomForm& Form) = 0;
@@ -194,6 +225,12 @@ public:
   virtual std::optional<std::string> InputQuery(const std::string& Caption, const std::string& Prompt,
                                                 const std::string& Value) = 0;
   // End of menus, tool bars and file dialogs ---------------------------------------------------
+
+  // Single-line edits and combo boxes (WSStdCtrls.h) -------------------------------------------
+  virtual std::unique_ptr<TWSTextEntry> CreateEdit(TCustomEdit& Edit, TWSWinControl& Parent) = 0;
+  // Editable: the user may type any text or pick an item.
+  virtual std::unique_ptr<TWSComboBox> CreateComboBox(TCustomComboBox& Combo, TWSWinControl& Parent) = 0;
+  // End of single-line edits and combo boxes ---------------------------------------------------
 };
 
 // The widget set in use; installed by the program's entry (or a test) before anything else.

@@ -9,9 +9,6 @@
 
 namespace {
 
-// A strictly before B in reading order.
-bool AboveLeft(TPoint A, TPoint B) { return A.Y < B.Y || (A.Y == B.Y && A.X < B.X); }
-
 // Rounded up when the remainder is positive.
 int32_t DivUp(int32_t A, int32_t B) { return A / B + (A % B > 0 ? 1 : 0); }
 
@@ -99,26 +96,13 @@ std::string TLog::LineWithoutTabs(int32_t Line) const { return ExpandTabs(FLines
 
 // ---- caret and selection ------------------------------------------------------------------------
 
-void TLog::SetCaretPos(TPoint P) { FCaretPos = P; }
+void TLog::SetCaretPos(TPoint P) {
+  MakeSane(P, false);
+  FCaretPos = P;
+}
 
 bool TLog::AreaSelected() const {
   return FSelRect.Top >= 0 && AboveLeft({FSelRect.Left, FSelRect.Top}, {FSelRect.Right, FSelRect.Bottom});
-}
-
-void TLog::SetSelRect(TRect R) {
-  TPoint A{R.Left, R.Top}, B{R.Right, R.Bottom};
-  if (AboveLeft(B, A)) std::swap(A, B);
-  R = AboveLeft(A, B) ? TRect{A.X, A.Y, B.X, B.Y} : TRect{-1, -1, -1, -1};
-  InvalidateSelection(FSelRect, FWasColumnSelecting);
-  FSelRect = R;
-  FWasColumnSelecting = FColumnSelect;
-  InvalidateSelection(FSelRect, FColumnSelect);
-}
-
-void TLog::SetAreaSelected(bool Value) {
-  if (Value) return;
-  FColumnSelect = false;
-  SetSelRect({-1, -1, -1, -1});
 }
 
 void TLog::InvalidateSelection(const TRect& R, bool Column) {

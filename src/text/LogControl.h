@@ -2,15 +2,20 @@
 // expanded, the selection painted, and only changed lines repainted.
 #pragma once
 
+#include "platform/Published.h"
 #include "text/FixFnt.h"
 #include "text/LogStringList.h"
 #include "text/ScrlCtrl.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
 class TApplication;
+class TStream;
+class THugeMemoryStream;
+class TTimer;
 
 // Positions are char positions (X a cell column, Y a line index) unless a name says Element.
 class TLog : public TScrollableControl {
@@ -61,17 +66,80 @@ public:
   // The line with every tab replaced by the spaces it covers on screen.
   std::string LineWithoutTabs(int32_t Line) const;
 
+  // Caret and selection ------------------------------------------------------------------------
   TPoint CaretPos() const { return FCaretPos; }
+  // Made sane (outside column mode) and stored.
   virtual void SetCaretPos(TPoint P);
+  TPoint Anchor() const { return FAnchor; }
+  void SetAnchor(TPoint P) { FAnchor = P; }
+  // The column vertical moves aim at.
+  int32_t CaretTarget() const { return FCaretTarget; }
+  void SetCaretTarget(int32_t Value) { FCaretTarget = Value; }
+  void CaretTargetIsHere() { FCaretTarget = FCaretPos.X; }
+  // Clamps P into the text; outside ColumnMode also onto a character boundary of its line.
+  void MakeSane(TPoint& P, bool ColumnMode) const;
+  // Extend: the selection runs from the anchor to (X, Y). Otherwise the caret moves there, the
+  // anchor follows and the selection goes.
+  void ChangeCaretPos(int32_t X, int32_t Y, bool Extend);
+  // Alt in Shift makes a selection that starts here a column selection.
+  void ExtendSelectionTo(TPoint P, bool MakeVis, TShiftState Shift);
+  // Whole lines from the anchor's line to Line, in either direction.
+  void ExtendLineSelectionTo(int32_t Line, bool MakeVis);
   // Start (Left, Top) strictly before end (Right, Bottom) in reading order; all -1 when none.
   const TRect& SelRect() const { return FSelRect; }
+  // Orders the corners, makes them sane and repaints only what changed.
   void SetSelRect(TRect R);
   // The selection covers the same cells on every line from top to bottom.
   bool ColumnSelect() const { return FColumnSelect; }
   void SetColumnSelect(bool Value) { FColumnSelect = Value; }
   bool AreaSelected() const;
-  // False removes the selection; true does nothing.
+  // False removes the selection (and column mode); true does nothing.
   void SetAreaSelected(bool Value);
+  // AreaSelected, or (log mode) the input box has a selection.
+  bool HasSelection() const { return AreaSelected(); }
+  virtual void SelectAll();
+
+  // Words ----------------------------------------------------------------------------------------
+  // "$", ".", digits, ASCII letters, "_" and every byte from 128 up.
+  static bool IsInWord(char C);
+  // The word at P with the non-word bytes after it, in char columns on one line.
+  TRect FindWordAt(TPoint P) const;
+  // The selection's first run of bytes passing Filter, or the run at the caret.
+  std::string WordAtCursor(const std::function<bool(char)>& Filter) const;
+  // The selection or the blank-delimited token at the caret, its quotes removed.
+  std::string QuotedWordAtCursor() const;
+
+  // Mouse ----------------------------------------------------------------------------------------
+  // Client pixels to a position; column -1 in the left margin and while selecting lines.
+  TPoint ConvertMouse(int32_t X, int32_t Y);
+  // Follows the mouse during a selection, by characters, words or lines.
+  void UpdateSelectedArea(int32_t X, int32_t Y, bool MakeVis);
+
+  // Selection text and the clipboard --------------------------------------------------------
+  // Writes the text of R and a NUL to Stream; with no stream returns the text's byte count.
+  int64_t SaveAreaToStream(TStream* Stream, const TRect& R, bool Column) const;
+  // Bytes of the selection's text, without its NUL.
+  int64_t SelLength() const;
+  // The selection's text and a NUL, in a stream reserved to that size.
+  std::unique_ptr<THugeMemoryStream> MakeStream() const;
+  // Copies the text and a NUL, truncated to BufSize; returns the bytes copied with the NUL.
+  int64_t GetSelTextBuf(char* Buffer, int64_t BufSize) const;
+  std::string SelText() const;
+  virtual bool CanCopyToClipboard();
+  virtual void CopyToClipboard();
+  void CutToClipboard();
+  virtual bool CanPasteFromClipboard();
+  virtual void PasteFromClipboard();
+  // Deletes the selected text (or columns) as one undo step.
+  virtual void ClearSelection();
+  void DeleteKey();
+  bool CanDeleteKey() const { return HasSelection(); }
+  void Clear();
+  bool CanUndo();
+  void Undo();
+  bool CanRedo();
+  void Redo();
+  const TMethodTable* MethodTable() const override;
 
   virtual void BeginUpdate() { FLines->BeginUpdate(); }
   virtual void EndUpdate() { FLines->EndUpdate(); }
@@ -92,9 +160,25 @@ public:
 
   TNotifyEvent OnChange;
 
+  // The context menu: PopupMenu, or else one made on first need with the edit commands (undo,
+  // redo, cut, copy, paste, select all), which OnNewPopupMenu may add to (LogPopup.cpp).
+  TPopupMenu* GetPopupMenu() override;
+  std::function<void(TObject* Sender, TPopupMenu* Menu)> OnNewPopupMenu;
+
 protected:
   void Paint() override;
   void HandleCreated() override;
+  void MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
+  void MouseMove(TShiftState Shift, int32_t X, int32_t Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
+  bool DoMouseWheel(TShiftState Shift, int32_t WheelDelta, TPoint MousePos) override;
+  // The viewer's navigation keys.
+  void KeyDown(uint16_t& Key, TShiftState Shift) override;
+  // The control characters (Ctrl+A, C, V, X, Z ...); the find dialogs' keys are left alone
+  // until those dialogs exist.
+  void UTF8KeyPress(std::string& UTF8Key) override;
+  // Drag auto-scroll tick.
+  void TimerExpired(TObject* Sender);
   void DoEnter() override;
   void DoExit() override;
   void LinesChanged(TLogChangeType ChangeType, int32_t First, int32_t Last);
@@ -106,6 +190,8 @@ private:
   int32_t PageColumns() const;
   // Whole lines for a column selection, else its characters.
   void InvalidateSelection(const TRect& R, bool Column);
+  // P to the start of its line, and with SetAnchor the anchor of a new line selection.
+  void StartLineSelection(TPoint& P, bool SetAnchor);
   void InvalidateCells(int32_t From, int32_t To, int32_t Y);
   void PaintLines(const TRect& UpdateArea, bool ShowSelection);
   // Widest line: measured at once, or for a large text by slices from the idle cycle.
@@ -132,7 +218,22 @@ private:
   bool UpdatePending = false;
   bool FRateLimit = false;
   TPoint FCaretPos;
+  TPoint FAnchor;
+  int32_t FCaretTarget = 0;
   TRect FSelRect{-1, -1, -1, -1};
   bool FColumnSelect = false;
   bool FWasColumnSelecting = false;  // the kind of FSelRect when it was stored
+  // Mouse selection state.
+  bool FSelecting = false;
+  bool FLineSelect = false;
+  bool FWordSelect = false;
+  TRect FWordRect;
+  int32_t FLastMouseX = 0;
+  int32_t FLastMouseY = 0;
+  TTimer* FRepeatTimer = nullptr;  // owned by this control; made on first need
+  int32_t FDragScrollX = 0;
+  int32_t FDragScrollY = 0;
 };
+
+// A strictly before B in reading order.
+inline bool AboveLeft(TPoint A, TPoint B) { return A.Y < B.Y || (A.Y == B.Y && A.X < B.X); }

@@ -67,6 +67,57 @@ void TLogStringList::Exchange(int32_t Index1, int32_t Index2) {
   TStringList::Exchange(Index1, Index2);
 }
 
+// The item is recorded before the lines go in, so a failing insertion leaves an item of no
+// lines rather than lines no undo can remove.
+void TLogStringList::InsertLines(int32_t Index, std::string_view Text) {
+  if (Index < 0 || Index > Count()) IndexError(Index);
+  if (Text.empty()) return;
+  UpdateRange(Index);
+  TUndoAction* A = nullptr;
+  if (FRecordUndo) {
+    A = &NextUndoAction(0);
+    A->Action = aInsertLines;
+    A->Number = Index;
+  }
+  Changing();
+  TLineArray::TInserted Done = LineArray().InsertText(Index, Text);
+  if (A) {
+    A->Count = Done.Lines;
+    A->Bytes = Done.Bytes;
+  }
+  Inserted(Index, Done.Lines);
+  Changed();
+}
+
+// N lines now stand at Index: like N inserts, they reach the old end of the text.
+void TLogStringList::Inserted(int32_t Index, int32_t N) {
+  UpdateRange(Count() - 1);
+  ShiftContent(Index, N);
+  AddContent(Index);
+  AddContent(Index + N - 1);
+}
+
+void TLogStringList::InsertRun(int32_t Index, TLineRun&& Run) {
+  int32_t N = Run.Count();
+  UpdateRange(Index);
+  Changing();
+  LineArray().InsertRun(Index, std::move(Run));
+  Inserted(Index, N);
+  Changed();
+}
+
+TLineRun TLogStringList::TakeLines(int32_t Index, int32_t N) {
+  CheckIndex(Index);
+  CheckIndex(Index + N - 1);
+  UpdateRange(Index);
+  UpdateRange(Count());
+  Changing();
+  TLineRun Run = LineArray().Take(Index, N);
+  ShiftContent(Index, -N);
+  Changed();
+  return Run;
+}
+
 // Items recorded before a clear name lines that no longer exist; replaying them would damage
 // the new text, so the history restarts.
 void TLogStringList::Clear() {
@@ -112,12 +163,18 @@ void TLogStringList::AddContent(int32_t Index) {
   }
 }
 
-// Written lines move with the lines inserted (By 1) or deleted (By -1) before them; a deleted
-// line that was the only one written leaves the range empty.
+// Written lines move with the By lines inserted at Index (By > 0), or the -By lines deleted
+// from Index on (By < 0); deleting every written line leaves the range empty.
 void TLogStringList::ShiftContent(int32_t Index, int32_t By) {
   if (FContentFirst > FContentLast) return;
-  if (Index < FContentFirst || (By > 0 && Index == FContentFirst)) FContentFirst += By;
-  if (Index <= FContentLast) FContentLast += By;
+  if (By > 0) {
+    if (Index <= FContentFirst) FContentFirst += By;
+    if (Index <= FContentLast) FContentLast += By;
+    return;
+  }
+  int32_t End = Index - By;  // the first line after the deleted ones
+  if (FContentFirst >= Index) FContentFirst = FContentFirst >= End ? FContentFirst + By : Index;
+  if (FContentLast >= Index) FContentLast = FContentLast >= End ? FContentLast + By : Index - 1;
 }
 
 bool TLogStringList::ContentRange(int32_t& First, int32_t& Last) const {
@@ -214,6 +271,10 @@ void TLogStringList::FreeUndoItem(TUndoAction& Item) {
     FUndoSize -= static_cast<int64_t>(Item.Line.size());
     std::string().swap(Item.Line);
   }
+  if (Item.Action == aInsertLines && Item.Run.Count() > 0) {
+    FUndoSize -= Item.Bytes;
+    Item.Run = TLineRun();
+  }
 }
 
 void TLogStringList::ClearUndoListFrom(int32_t Index) {
@@ -265,6 +326,21 @@ void TLogStringList::SwapLine(TUndoAction& Item) {
   FUndoSize += Growth;
 }
 
+// The lines move between the text and the item as they are, text unread. Only while the item
+// holds them does the history hold their text, and count it.
+void TLogStringList::UndoInsertLines(TUndoAction& Item) {
+  if (Item.Count == 0) return;
+  Item.Run = TakeLines(Item.Number, Item.Count);
+  FUndoSize += Item.Bytes;
+}
+
+void TLogStringList::RedoInsertLines(TUndoAction& Item) {
+  if (Item.Count == 0) return;
+  if (Item.Number > Count()) IndexError(Item.Number);
+  InsertRun(Item.Number, std::move(Item.Run));
+  FUndoSize -= Item.Bytes;
+}
+
 // Runs one step with recording suspended inside one update bracket; closing the bracket,
 // restoring the recording flag and moving the caret happen also when a primitive fails.
 template <class Step>
@@ -304,6 +380,7 @@ void TLogStringList::Undo() {
         case aInsert: Delete(A.Number); break;
         case aExchange: Exchange(A.Line1, A.Line2); break;
         case aPoint: Caret = A.Point; break;
+        case aInsertLines: UndoInsertLines(A); break;
       }
       FModified = A.Flags.Contains(unModified);
       --FNextUndoItem;
@@ -322,6 +399,7 @@ void TLogStringList::Redo() {
         case aInsert: Insert(A.Number, A.Line); break;
         case aExchange: Exchange(A.Line1, A.Line2); break;
         case aPoint: Caret = A.Point; break;
+        case aInsertLines: RedoInsertLines(A); break;
       }
       ++FNextUndoItem;
       if (A.Flags.Contains(unEndUpdate)) break;

@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class TStream;
@@ -21,10 +22,11 @@ using TLogChangedEvent =
 
 enum TUndoFlag { unModified, unEndUpdate };
 using TUndoFlags = TSet<TUndoFlag>;
-enum TUndoActions { aPut, aDelete, aInsert, aExchange, aPoint };
+enum TUndoActions { aPut, aDelete, aInsert, aExchange, aPoint, aInsertLines };
 
 // One reversible change. Line is the text kept by aPut, aDelete and aInsert; Number the line of
-// those three; Line1 and Line2 the lines of aExchange; Point the caret of aPoint.
+// those three; Line1 and Line2 the lines of aExchange; Point the caret of aPoint. aInsertLines
+// inserted Count lines (Bytes of text) at Number; while it is undone, Run holds those lines.
 struct TUndoAction {
   TUndoFlags Flags;
   std::string Line;
@@ -33,6 +35,9 @@ struct TUndoAction {
   int32_t Line1 = 0;
   int32_t Line2 = 0;
   TPoint Point;
+  int32_t Count = 0;
+  int64_t Bytes = 0;
+  TLineRun Run;
 };
 
 // Bounds of the history, which is trimmed from the front (in halves) when either is reached.
@@ -52,6 +57,10 @@ public:
   void Delete(int32_t Index) override;
   void Exchange(int32_t Index1, int32_t Index2) override;
   void Clear() override;
+  // Inserts the lines of Text before line Index: CR, LF, CR LF and LF CR each end a line, and a
+  // last line without a break is inserted too. One undo item and one change range however many
+  // lines; empty text changes nothing.
+  void InsertLines(int32_t Index, std::string_view Text);
 
   virtual void Undo();
   virtual void Redo();
@@ -107,6 +116,9 @@ private:
     FContentLast = -1;
   }
   void ShiftContent(int32_t Index, int32_t By);
+  void Inserted(int32_t Index, int32_t N);
+  void InsertRun(int32_t Index, TLineRun&& Run);
+  TLineRun TakeLines(int32_t Index, int32_t N);
   void DoLogChange();
   void CloseUndoStep();
   TUndoAction& NextUndoAction(int64_t Size);
@@ -115,6 +127,8 @@ private:
   void FreeUndoItem(TUndoAction& Item);
   void ClearUndoListFrom(int32_t Index);
   void SwapLine(TUndoAction& Item);
+  void UndoInsertLines(TUndoAction& Item);
+  void RedoInsertLines(TUndoAction& Item);
   template <class Step>
   void Replay(Step&& ApplyItems);
 };

@@ -254,8 +254,7 @@ TEST_F(Tabs, CommandsWithoutBehaviourStayDisabled) {
     if (A.Enabled()) Enabled += A.Name() + " ";
   }
   EXPECT_EQ(Enabled, "TabbedOpen TabbedNew ");
-  for (const char* Name : {"EditFileAtCursor", "StartFileatCursor", "Another", "PasteSpecialItem",
-                           "CopySquashedTableItem", "FontItem", "About"})
+  for (const char* Name : {"PasteSpecialItem", "CopySquashedTableItem", "FontItem", "About"})
     EXPECT_FALSE(Item(Name).Enabled()) << Name;
   for (const char* Name : {"Print", "PrintPreview", "N6"}) EXPECT_FALSE(Item(Name).Visible()) << Name;
   for (const char* Name : {"KeepBackup", "PreserveNewline", "Slave"}) EXPECT_TRUE(Item(Name).Checked()) << Name;

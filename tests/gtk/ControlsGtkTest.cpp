@@ -5,6 +5,7 @@
 #include "platform/SysUtils.h"
 #include "platform/gtk/GtkTestInput.h"
 #include "platform/gtk/GtkWidgetSet.h"
+#include "Pump.h"
 
 #include <gtest/gtest.h>
 
@@ -69,14 +70,9 @@ protected:
     Application = nullptr;
     WidgetSet = nullptr;
   }
-  // Runs the loop until Done holds, for a bounded number of rounds.
   template <class P>
   bool PumpUntil(P Done) {
-    for (int Round = 0; Round < 300 && !Done(); ++Round) {
-      Gtk.AppProcessMessages();
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return Done();
+    return ::PumpUntil(Gtk, Done);
   }
 
   TGtkWidgetSet Gtk;

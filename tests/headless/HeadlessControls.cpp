@@ -50,7 +50,12 @@ void THeadlessRecord::RecordScroll(const TRect& R, int32_t DX, int32_t DY) {
     TRect In = IntersectRect(Invalid[I], R);
     if (In.IsEmpty()) continue;
     TRect Moved = IntersectRect({In.Left + DX, In.Top + DY, In.Right + DX, In.Bottom + DY}, R);
-    if (!Moved.IsEmpty()) Invalid.push_back(Moved);
+    if (Moved.IsEmpty()) continue;
+    // Many scrolls without a paint must not pile up copies of the same areas.
+    bool Covered = std::any_of(Invalid.begin(), Invalid.end(), [&](const TRect& A) {
+      return A.Left <= Moved.Left && A.Top <= Moved.Top && A.Right >= Moved.Right && A.Bottom >= Moved.Bottom;
+    });
+    if (!Covered) Invalid.push_back(Moved);
   }
 }
 

@@ -9,6 +9,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <new>
 
 class THeadlessWidgetSet::THeadlessTimer : public TWSTimer {
 public:
@@ -123,6 +126,42 @@ TColor THeadlessWidgetSet::SysColorToRGB(TColor SysColor) {
   }
 }
 
-std::optional<std::string> THeadlessWidgetSet::ClipboardGetText(TClipboardType Type) { return FClipboard[Type]; }
+std::optional<std::string> THeadlessWidgetSet::ClipboardGetText(TClipboardType Type) {
+  auto It = FClipboard[Type].find(CF_PREFTEXT);
+  if (It == FClipboard[Type].end()) return std::nullopt;
+  return std::string(It->second.Data.get(), It->second.Size);
+}
 
-void THeadlessWidgetSet::ClipboardSetText(TClipboardType Type, const std::string& Text) { FClipboard[Type] = Text; }
+void THeadlessWidgetSet::ClipboardSetText(TClipboardType Type, const std::string& Text) {
+  TClipboardBlock Block;
+  Block.Data.reset(static_cast<char*>(std::malloc(Text.size() + 1)));
+  if (!Block.Data) throw std::bad_alloc();
+  std::memcpy(Block.Data.get(), Text.c_str(), Text.size() + 1);
+  Block.Size = Text.size();
+  ClipboardSetBlock(Type, CF_PREFTEXT, std::move(Block));
+}
+
+bool THeadlessWidgetSet::ClipboardHasText(TClipboardType Type) { return FClipboard[Type].contains(CF_PREFTEXT); }
+
+std::vector<TClipboardFormat> THeadlessWidgetSet::ClipboardFormats(TClipboardType Type) {
+  std::vector<TClipboardFormat> Formats;
+  for (const auto& Entry : FClipboard[Type]) Formats.push_back(Entry.first);
+  return Formats;
+}
+
+void THeadlessWidgetSet::ClipboardSetBlock(TClipboardType Type, const TClipboardFormat& Format, TClipboardBlock Block) {
+  FClipboard[Type].clear();
+  FClipboard[Type][Format] = std::move(Block);
+}
+
+std::optional<TClipboardBlock> THeadlessWidgetSet::ClipboardGetBlock(TClipboardType Type, const TClipboardFormat& Format) {
+  auto It = FClipboard[Type].find(Format);
+  if (It == FClipboard[Type].end()) return std::nullopt;
+  TClipboardBlock Copy;
+  Copy.Size = It->second.Size;
+  // One byte more, so an empty block still has memory of its own.
+  Copy.Data.reset(static_cast<char*>(std::malloc(Copy.Size + 1)));
+  if (!Copy.Data) throw std::bad_alloc();
+  if (Copy.Size) std::memcpy(Copy.Data.get(), It->second.Data.get(), Copy.Size);
+  return Copy;
+}

@@ -43,6 +43,11 @@ public:
   int32_t ScreenPixelsPerInch() override { return FPixelsPerInch; }
   std::optional<std::string> ClipboardGetText(TClipboardType Type) override;
   void ClipboardSetText(TClipboardType Type, const std::string& Text) override;
+  bool ClipboardHasText(TClipboardType Type) override;
+  std::vector<TClipboardFormat> ClipboardFormats(TClipboardType Type) override;
+  void ClipboardSetBlock(TClipboardType Type, const TClipboardFormat& Format, TClipboardBlock Block) override;
+  // A copy each time, as a desktop's clipboard can be read any number of times.
+  std::optional<TClipboardBlock> ClipboardGetBlock(TClipboardType Type, const TClipboardFormat& Format) override;
   std::unique_ptr<TWSForm> CreateForm(TCustomForm& Form) override;
 
   // Forms and controls (HeadlessControls.h) ----------------------------------------------------
@@ -112,6 +117,11 @@ public:
   THeadlessMenuSide MenuSide;
   // End of menus, tool bars and file dialogs ---------------------------------------------------
 
+  // Single-line edits and combo boxes (HeadlessEdits.h: EntryOf reaches an entry's record) -----
+  std::unique_ptr<TWSTextEntry> CreateEdit(TCustomEdit& Edit, TWSWinControl& Parent) override;
+  std::unique_ptr<TWSComboBox> CreateComboBox(TCustomComboBox& Combo, TWSWinControl& Parent) override;
+  // End of single-line edits and combo boxes ---------------------------------------------------
+
 private:
   struct TTimerEntry {
     int64_t Interval;
@@ -128,7 +138,8 @@ private:
   std::deque<TModalResult> FAnswers;
   std::vector<TMsgDlgParams> FDialogs;
   int32_t FPixelsPerInch = 96;
-  std::optional<std::string> FClipboard[2];
+  // The blocks each clipboard holds, by format; text is held under CF_PREFTEXT.
+  std::map<TClipboardFormat, TClipboardBlock> FClipboard[2];
   std::mutex FWakeLock;
   std::condition_variable FWakeSignal;
   bool FWoken = false;

@@ -1,5 +1,5 @@
-// Seeded random edit sequences on TLogStringList checked against a plain model: a vector of
-// lines with its own stack of whole-text undo steps.
+// Seeded random edit sequences on TLogStringList, bulk insertions among them, checked against a
+// plain model: a vector of lines with its own stack of whole-text undo steps.
 #include "text/LogStringList.h"
 
 #include "platform/Streams.h"
@@ -149,7 +149,7 @@ private:
     int32_t N = Count();
     M.Primitive();  // before the change: the item may open a step that starts from these lines
     if (Depth == 0) M.AllPending = false;  // reported at once
-    switch (N == 0 ? 2 : Pick(5)) {
+    switch (N == 0 ? 2 + 3 * Pick(2) : Pick(6)) {
       case 0: {
         int32_t I = Pick(N);
         L.Put(I, S);
@@ -178,7 +178,33 @@ private:
         std::swap(M.Lines[I], M.Lines[J]);
         break;
       }
+      case 5: {
+        int32_t I = Pick(N + 1);
+        TLines New = RandomLines();
+        if (New.empty()) New.push_back(Text());
+        std::string Block = JoinWithAnyBreaks(New);
+        L.InsertLines(I, Block);
+        M.Lines.insert(M.Lines.begin() + I, New.begin(), New.end());
+        break;
+      }
     }
+  }
+
+  // Every break one of CR, LF, CR LF and LF CR; the last one may be left out unless the last
+  // line is empty (it would then be no line). A lone break byte before an empty line is
+  // repeated, not followed by its partner, which would make one break of the two.
+  std::string JoinWithAnyBreaks(const TLines& Lines) {
+    static const std::string Breaks[] = {"\r", "\n", "\r\n", "\n\r"};
+    std::string S, Last;
+    for (size_t I = 0; I < Lines.size(); ++I) {
+      S += Lines[I];
+      if (I + 1 == Lines.size() && !Lines[I].empty() && Pick(2)) break;
+      std::string Break = Breaks[Pick(4)];
+      if (Lines[I].empty() && Last.size() == 1) Break = Last;
+      S += Break;
+      Last = Break;
+    }
+    return S;
   }
 
   void BeginUpdate() {

@@ -28,6 +28,10 @@ public:
 
   std::optional<std::string> ClipboardGetText(TClipboardType Type) override;
   void ClipboardSetText(TClipboardType Type, const std::string& Text) override;
+  bool ClipboardHasText(TClipboardType Type) override;
+  std::vector<TClipboardFormat> ClipboardFormats(TClipboardType Type) override;
+  void ClipboardSetBlock(TClipboardType Type, const TClipboardFormat& Format, TClipboardBlock Block) override;
+  std::optional<TClipboardBlock> ClipboardGetBlock(TClipboardType Type, const TClipboardFormat& Format) override;
 
   std::unique_ptr<TWSForm> CreateForm(TCustomForm& Form) override;
 
@@ -49,6 +53,11 @@ public:
   std::optional<std::string> InputQuery(const std::string& Caption, const std::string& Prompt,
                                         const std::string& Value) override;
   // End of menus, tool bars and file dialogs ---------------------------------------------------
+
+  // Single-line edits and combo boxes (GtkEdits.cpp) -------------------------------------------
+  std::unique_ptr<TWSTextEntry> CreateEdit(TCustomEdit& Edit, TWSWinControl& Parent) override;
+  std::unique_ptr<TWSComboBox> CreateComboBox(TCustomComboBox& Combo, TWSWinControl& Parent) override;
+  // End of single-line edits and combo boxes ---------------------------------------------------
 
 private:
   // Theme colours, read once.

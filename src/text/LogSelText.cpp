@@ -1,0 +1,218 @@
+// TLog's selection text: counting and writing it, the clipboard commands, deleting the
+// selection, undo and redo, and the operations TLog publishes by name.
+#include "text/LogControl.h"
+
+#include "platform/Clipboard.h"
+#include "platform/Streams.h"
+#include "platform/UpdateGuard.h"
+#include "text/Huge.h"
+#include "text/LogColumns.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+namespace {
+
+constexpr int32_t MaxInt = std::numeric_limits<int32_t>::max();
+
+// Hands the bytes of area R to Out(pointer, count) in order, lines separated by a line feed.
+// Whole lines need no walk over their text, so a large copy costs a memcpy per line.
+template <class TOut>
+void WalkArea(const TLogStringList& Lines, int32_t TabSpacing, const TRect& R, bool Column, TOut&& Out) {
+  const int32_t Count = Lines.Count();
+  auto Chunk = [&](int32_t Line, int32_t FromCol, int32_t ToCol) {
+    if (Line < 0 || Line >= Count) return;
+    std::string_view S = Lines.View(Line);
+    int32_t A = FromCol <= 0 ? 0 : ::UnTabCharPos(S, FromCol, TabSpacing);
+    int32_t B = ToCol == MaxInt ? static_cast<int32_t>(S.size()) : ::UnTabCharPos(S, ToCol, TabSpacing);
+    if (A < B) Out(S.data() + A, static_cast<size_t>(B - A));
+  };
+  auto Newline = [&] { Out("\n", 1); };
+  if (Column) {
+    const int32_t Left = std::min(R.Left, R.Right), Right = std::max(R.Left, R.Right);
+    for (int32_t I = std::max(R.Top, 0), Last = std::min(R.Bottom, Count - 1); I <= Last; ++I) {
+      Chunk(I, Left, Right);
+      Newline();
+    }
+  } else if (R.Top == R.Bottom) {
+    Chunk(R.Top, R.Left, R.Right);
+  } else {
+    Chunk(R.Top, R.Left, MaxInt);
+    Newline();
+    for (int32_t I = std::max(R.Top + 1, 0), Last = std::min(R.Bottom, Count); I < Last; ++I) {
+      Chunk(I, 0, MaxInt);
+      Newline();
+    }
+    if (R.Right > 0) Chunk(R.Bottom, 0, R.Right);
+  }
+}
+
+// Gathers small pieces into large writes.
+class TBufferedWriter {
+public:
+  explicit TBufferedWriter(TStream& Stream) : FStream(Stream) {}
+  void operator()(const char* P, size_t N) {
+    if (N > sizeof(FBuffer) - FUsed) Flush();
+    if (N >= sizeof(FBuffer)) return FStream.WriteBuffer(P, static_cast<int64_t>(N));
+    std::memcpy(FBuffer + FUsed, P, N);
+    FUsed += N;
+  }
+  void Flush() {
+    if (FUsed > 0) FStream.WriteBuffer(FBuffer, static_cast<int64_t>(FUsed));
+    FUsed = 0;
+  }
+
+private:
+  TStream& FStream;
+  size_t FUsed = 0;
+  char FBuffer[65536];
+};
+
+}  // namespace
+
+// ---- selection text -----------------------------------------------------------------------------
+
+int64_t TLog::SaveAreaToStream(TStream* Stream, const TRect& R, bool Column) const {
+  if (!Stream) {
+    int64_t Bytes = 0;
+    WalkArea(*FLines, FTabSpacing, R, Column, [&](const char*, size_t N) { Bytes += static_cast<int64_t>(N); });
+    return Bytes;
+  }
+  auto Writer = std::make_unique<TBufferedWriter>(*Stream);
+  WalkArea(*FLines, FTabSpacing, R, Column, *Writer);
+  (*Writer)("", 1);
+  Writer->Flush();
+  return 0;
+}
+
+int64_t TLog::SelLength() const { return AreaSelected() ? SaveAreaToStream(nullptr, FSelRect, FColumnSelect) : 0; }
+
+// The text goes straight into the reserved block: one copy of every byte.
+std::unique_ptr<THugeMemoryStream> TLog::MakeStream() const {
+  const int64_t Size = SelLength() + 1;
+  auto Stream = std::make_unique<THugeMemoryStream>();
+  Stream->SetSize(Size);
+  GetSelTextBuf(Stream->Memory(), Size);
+  Stream->Seek(0, soEnd);
+  return Stream;
+}
+
+int64_t TLog::GetSelTextBuf(char* Buffer, int64_t BufSize) const {
+  if (BufSize <= 0) return 0;
+  char* Cursor = Buffer;
+  char* const Last = Buffer + BufSize - 1;  // kept for the NUL
+  if (AreaSelected()) {
+    WalkArea(*FLines, FTabSpacing, FSelRect, FColumnSelect, [&](const char* P, size_t N) {
+      N = std::min(N, static_cast<size_t>(Last - Cursor));
+      std::memcpy(Cursor, P, N);
+      Cursor += N;
+    });
+  }
+  *Cursor = '\0';
+  return Cursor - Buffer + 1;
+}
+
+std::string TLog::SelText() const {
+  std::string Text(static_cast<size_t>(SelLength()) + 1, '\0');
+  GetSelTextBuf(Text.data(), static_cast<int64_t>(Text.size()));
+  Text.pop_back();
+  return Text;
+}
+
+// ---- commands -----------------------------------------------------------------------------------
+
+bool TLog::CanCopyToClipboard() { return AreaSelected(); }
+
+void TLog::CopyToClipboard() {
+  if (!AreaSelected()) return;
+  MakeStream()->CopyToClipboard(CF_PREFTEXT);
+}
+
+void TLog::CutToClipboard() {
+  CopyToClipboard();
+  ClearSelection();
+}
+
+// Only the input box of log mode takes pasted text; the editable control has its own paste.
+bool TLog::CanPasteFromClipboard() { return false; }
+
+void TLog::PasteFromClipboard() {}
+
+void TLog::ClearSelection() {
+  if (!AreaSelected()) return;
+  TRect R = FSelRect;
+  TUpdateGuard<TLog> Guard(*this);
+  if (FColumnSelect) {
+    const int32_t Left = std::min(R.Left, R.Right), Right = std::max(R.Left, R.Right);
+    for (int32_t I = R.Top, Last = std::min(R.Bottom, FLines->Count() - 1); I <= Last; ++I) {
+      std::string S(FLines->View(I));
+      size_t A = static_cast<size_t>(UnTabCharPos(Left, I)), B = static_cast<size_t>(UnTabCharPos(Right, I));
+      if (A < B) S.erase(A, B - A);
+      FLines->Put(I, std::move(S));
+    }
+    SetAreaSelected(false);
+    return;
+  }
+  // From the last line upwards, so that each deletion moves only the lines below the selection.
+  for (int32_t I = R.Bottom - 1; I > R.Top; --I) {
+    FLines->Delete(I);
+    --R.Bottom;
+  }
+  if (R.Bottom >= FLines->Count()) {
+    if (R.Left > 0) FLines->Put(R.Top, std::string(FLines->View(R.Top).substr(0, UnTabCharPos(R.Left, R.Top))));
+    else FLines->Delete(R.Top);
+  } else {
+    const size_t EL = static_cast<size_t>(UnTabCharPos(R.Left, R.Top));
+    const size_t ER = static_cast<size_t>(UnTabCharPos(R.Right, R.Bottom));
+    std::string S(FLines->View(R.Top).substr(0, EL));
+    std::string_view Tail = FLines->View(R.Bottom);
+    S.append(Tail.substr(std::min(ER, Tail.size())));
+    FLines->Put(R.Top, std::move(S));
+    if (R.Top < R.Bottom) FLines->Delete(R.Bottom);
+  }
+  SetCaretPos({R.Left, R.Top});
+  FAnchor = FCaretPos;
+  SetAreaSelected(false);
+  CaretTargetIsHere();
+}
+
+void TLog::DeleteKey() { ClearSelection(); }
+
+void TLog::Clear() {
+  SelectAll();
+  ClearSelection();
+}
+
+bool TLog::CanUndo() { return FLines->CanUndo(); }
+
+void TLog::Undo() { FLines->Undo(); }
+
+bool TLog::CanRedo() { return FLines->CanRedo(); }
+
+void TLog::Redo() { FLines->Redo(); }
+
+// ---- published operations -----------------------------------------------------------------------
+
+namespace {
+
+TLog& AsLog(TObject& O) { return static_cast<TLog&>(O); }
+
+constexpr TPublishedMethod LogMethods[] = {
+    {"CopyToClipboard", [](TObject& O) { AsLog(O).TLog::CopyToClipboard(); }, nullptr},
+    {"CanCopyToClipboard", nullptr, [](TObject& O) { return AsLog(O).TLog::CanCopyToClipboard(); }},
+    {"ClearSelection", [](TObject& O) { AsLog(O).TLog::ClearSelection(); }, nullptr},
+    {"PasteFromClipboard", [](TObject& O) { AsLog(O).TLog::PasteFromClipboard(); }, nullptr},
+    {"CanPasteFromClipboard", nullptr, [](TObject& O) { return AsLog(O).TLog::CanPasteFromClipboard(); }},
+    {"CanUndo", nullptr, [](TObject& O) { return AsLog(O).TLog::CanUndo(); }},
+    {"Undo", [](TObject& O) { AsLog(O).TLog::Undo(); }, nullptr},
+    {"Redo", [](TObject& O) { AsLog(O).TLog::Redo(); }, nullptr},
+    {"CanRedo", nullptr, [](TObject& O) { return AsLog(O).TLog::CanRedo(); }},
+    {"SelectAll", [](TObject& O) { AsLog(O).TLog::SelectAll(); }, nullptr},
+};
+
+constexpr TMethodTable LogMethodTable{nullptr, LogMethods};
+
+}  // namespace
+
+const TMethodTable* TLog::MethodTable() const { return &LogMethodTable; }

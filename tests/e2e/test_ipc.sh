@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# Remote control through qpremote: numbering of editors, loading at a line, the "is it open"
+# question, saving all, another user's writes and garbage on the pipe.
+source "$(dirname "$0")/lib.sh"
+
+QPREMOTE="$(cd "$1" && pwd)/qpremote"
+# Pipes in a directory of this test only, open to other users as /tmp is.
+chmod 711 "$WORK"
+export TMPDIR="$WORK/pipes"
+unset TEMP TMP
+mkdir -m 1777 "$TMPDIR"
+ED="$TMPDIR/mrmrcijf-35Y2E5C4-93TM-1911-V76M-119XH9XOPIV2_$(id -un)"
+SECOND_PID=
+stop_second() {
+  if [ -n "$SECOND_PID" ]; then kill "$SECOND_PID" 2>/dev/null || true; wait "$SECOND_PID" 2>/dev/null || true; fi
+  cleanup
+}
+trap stop_second EXIT
+
+for f in a c; do
+  for i in $(seq 1 30); do echo "line $i"; done > "$WORK/$f.txt"
+done
+
+# Two editors take -1 and -2; the pipe a killed editor leaves behind is cleared by the next client.
+start_editor "$WORK/a.txt"
+win=$(wait_for_window '^a\.txt - Quillpad$')
+wait_until test -p "$ED-1"
+"$QUILLPAD" &
+SECOND_PID=$!
+wait_until test -p "$ED-2"
+[ "$(stat -c %a "$ED-1")" = 600 ] || fail "pipe mode $(stat -c %a "$ED-1")"
+kill "$SECOND_PID"; wait "$SECOND_PID" 2>/dev/null || true; SECOND_PID=
+[ "$("$QPREMOTE" --is-open "$WORK/a.txt")" = "$(basename "$ED")-1" ] || fail "a.txt not reported open"
+[ ! -e "$ED-2" ] || fail "the pipe of the killed editor is still there"
+
+# Loading at line 12 into the running editor; the typed X lands at the start of that line.
+"$QPREMOTE" "$WORK/c.txt:12" || fail "qpremote FILE:LINE exited with $?"
+wait_for_window '^c\.txt - Quillpad$' >/dev/null
+keys_to "$win" X
+
+# The question finds a.txt in the background tab, letter case ignored, and changes no tab.
+"$QPREMOTE" --is-open "$WORK/A.TXT" >/dev/null || fail "A.TXT not reported open"
+"$QPREMOTE" --is-open "$WORK/none.txt" >/dev/null && fail "none.txt reported open"
+wait_for_window '^c\.txt - Quillpad$' >/dev/null
+
+# Save all after typing into two documents.
+"$QPREMOTE" +3 "$WORK/a.txt" || fail "qpremote +LINE FILE exited with $?"
+wait_for_window '^a\.txt - Quillpad$' >/dev/null
+keys_to "$win" Y
+"$QPREMOTE" --save-all || fail "--save-all exited with $? though every document has a name"
+[ "$(sed -n 12p "$WORK/c.txt")" = "Xline 12" ] || fail "c.txt line 12 is '$(sed -n 12p "$WORK/c.txt")'"
+[ "$(sed -n 3p "$WORK/a.txt")" = "Yline 3" ] || fail "a.txt line 3 is '$(sed -n 3p "$WORK/a.txt")'"
+
+# An untitled modified document cannot be saved: exit status 1.
+keys_to "$win" ctrl+n Z
+status=0
+"$QPREMOTE" --save-all || status=$?
+[ "$status" = 1 ] || fail "--save-all with an untitled document exited with $status"
+
+# Another user can neither write to the pipe nor reach the editor through qpremote.
+if [ "$(id -u)" = 0 ]; then
+  as_nobody() { setpriv --reuid=nobody --regid=nogroup --clear-groups "$@"; }
+  if as_nobody timeout 5 sh -c "printf '?' > '$ED-1'" 2>/dev/null; then fail "nobody wrote to the pipe"; fi
+  if as_nobody "$QPREMOTE" --is-open "$WORK/a.txt" >/dev/null 2>&1; then fail "nobody reached the editor"; fi
+  [ -p "$ED-1" ] || fail "the editor's pipe is gone"
+else
+  echo "SKIP: not root, the other-user check needs root"
+fi
+
+# Garbage on the pipe does not stop the editor from answering the next request.
+printf 'this is no frame at all\n\001\003\000' > "$ED-1"
+"$QPREMOTE" --is-open "$WORK/a.txt" >/dev/null || fail "no answer after garbage"
+kill -0 "$EDITOR_PID" || fail "the editor died"
+echo PASS

@@ -1,0 +1,90 @@
+// Tests of edits and combo boxes on the GTK widget set: typing reaches the native entry after the form's shortcuts.
+#include "platform/Application.h"
+#include "platform/ExActn.h"
+#include "platform/Forms.h"
+#include "platform/StdCtrls.h"
+#include "platform/gtk/GtkTestInput.h"
+#include "platform/gtk/GtkWidgetSet.h"
+#include "Pump.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+namespace {
+
+class GtkEdits : public ::testing::Test {
+protected:
+  GtkEdits() {
+    WidgetSet = &Gtk;
+    Application = &App;
+    App.Initialize();
+    Form = App.CreateForm<TCustomForm>();
+    Form->SetBounds(0, 0, 300, 120);
+    Edit = new TEdit(Form);
+    Edit->SetParent(Form);
+    Combo = new TComboBox(Form);
+    Combo->SetBounds(0, 50, 150, 30);
+    Combo->SetParent(Form);
+    auto* List = new TActionList(Form);
+    (new TExSelectAll(Form))->SetActionList(List);
+    Form->Show();
+  }
+  ~GtkEdits() override {
+    delete Form;
+    Application = nullptr;
+    WidgetSet = nullptr;
+  }
+  template <class P>
+  bool PumpUntil(P Done) {
+    return ::PumpUntil(Gtk, Done);
+  }
+  // Focuses Entry in the active window and types Text, a key per character.
+  void TypeInto(TCustomTextEntry& Entry, const std::u32string& Text) {
+    Entry.SetFocus();
+    GtkSendWindowFocus(*Form, true);
+    ASSERT_TRUE(PumpUntil([&] { return Entry.Focused(); }));
+    for (char32_t C : Text) GtkSendKey(*Form, C);
+    Gtk.AppProcessMessages();
+  }
+
+  TGtkWidgetSet Gtk;
+  TApplication App{nullptr};
+  TCustomForm* Form;
+  TEdit* Edit;
+  TComboBox* Combo;
+};
+
+TEST_F(GtkEdits, KeysTypeIntoTheEntryOnceTheFormsShortcutsPassedThem) {
+  int Changes = 0;
+  Edit->OnChange = [&](TObject*) { ++Changes; };
+  ASSERT_TRUE(PumpUntil([&] { return GtkRealized(*Edit); }));
+  TypeInto(*Edit, U"abc");
+  EXPECT_EQ(Edit->Text(), "abc");
+  EXPECT_EQ(Edit->SelStart(), 3);
+  EXPECT_EQ(Changes, 3);
+  GtkSendKey(*Form, U'a', {ssCtrl});  // the form's Select All
+  EXPECT_EQ(Edit->SelLength(), 3);
+  GtkSendKey(*Form, U'é');
+  Gtk.AppProcessMessages();
+  EXPECT_EQ(Edit->Text(), "é");
+  Changes = 0;
+  Edit->SetText("set");
+  EXPECT_EQ(Changes, 1);  // the program's change once, not GTK's delete and insert
+  EXPECT_EQ(Edit->Text(), "set");
+}
+
+TEST_F(GtkEdits, AComboBoxWithItemsTakesTypedTextWhereTheProgramLeftTheCaret) {
+  Combo->Items().Add("first");
+  ASSERT_TRUE(PumpUntil([&] { return GtkRealized(*Combo); }));
+  TypeInto(*Combo, U"xy");
+  EXPECT_EQ(Combo->Text(), "xy");
+  Combo->SelectAll();
+  Combo->SetSelText("z");
+  TypeInto(*Combo, U"w");
+  EXPECT_EQ(Combo->Text(), "zw");
+}
+
+}  // namespace

@@ -1,0 +1,37 @@
+// The headless side of edits and combo boxes: the entry's state as a record, and the user's typing and selecting.
+#pragma once
+
+#include "headless/HeadlessControls.h"
+#include "platform/WSStdCtrls.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class TCustomTextEntry;
+
+// Serves edits and combo boxes alike (an edit's items stay empty).
+class THeadlessEntry : public THeadlessNative<TWSComboBox> {
+public:
+  THeadlessEntry(THeadlessControlSide& Side, TCustomTextEntry& Entry, THeadlessRecord* Parent);
+
+  void SetText(const std::string& AText) override { Text = AText; }
+  void SetSelection(int32_t Start, int32_t Length) override;
+  void SetItems(const std::vector<std::string>& AItems) override { Items = AItems; }
+
+  // The user types Typed over the selection, as a native entry takes keys.
+  void Type(const std::string& Typed);
+  // The user selects with the mouse.
+  void Select(int32_t Start, int32_t Length);
+
+  std::string Text;
+  int32_t SelStart = 0;
+  int32_t SelLength = 0;
+  std::vector<std::string> Items;
+
+private:
+  TCustomTextEntry& FEntry;
+};
+
+// The record of the entry's native side, made if need be.
+THeadlessEntry& EntryOf(TCustomTextEntry& Entry);
