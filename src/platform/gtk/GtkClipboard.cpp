@@ -15,8 +15,10 @@
 
 namespace {
 
-// How long an owner may take to answer before the read gives up.
+// How long an owner may take to answer before the read gives up; an owner that has listed its
+// formats is alive, and gets longer for data, which may be hundreds of megabytes.
 constexpr gint64 AnswerTimeoutUs = 3 * G_USEC_PER_SEC;
+constexpr gint64 DataTimeoutUs = 15 * G_USEC_PER_SEC;
 
 GdkAtom SelectionOf(TClipboardType Type) {
   return Type == ctPrimarySelection ? GDK_SELECTION_PRIMARY : GDK_SELECTION_CLIPBOARD;
@@ -222,6 +224,7 @@ public:
       Result.assign(Atoms, Atoms + N);
       g_free(Atoms);
     });
+    if (!Result.empty()) FDeadline = g_get_monotonic_time() + DataTimeoutUs;
     return Result;
   }
 
