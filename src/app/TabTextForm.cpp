@@ -103,6 +103,7 @@ void TTabbedMainText::UpdateActions() {
   Panels[pnLine].SetText(IntToStr(int64_t(Caret.Y) + 1) + " ");
   Panels[pnColumn].SetText(IntToStr(int64_t(Caret.X) + 1) + " ");
   Panels[pnModified].SetText(Memo->Lines().Modified() ? "Modified" : "");
+  Panels[pnRecording].SetText(Memo->Recording() ? "Recording" : "");
 }
 
 // Keys that arrive while a file loads are swallowed.

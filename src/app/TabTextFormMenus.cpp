@@ -1,6 +1,7 @@
 // The main window's actions, menus, tool bar, status bar and page control, built from tables.
 #include "app/TabTextForm.h"
 
+#include "editing/LogActn.h"
 #include "platform/ActnList.h"
 #include "platform/ComCtrls.h"
 #include "platform/ExActn.h"
@@ -13,7 +14,7 @@
 
 namespace {
 
-// An action of a generic edit command takes caption, hint, shortcut and image from its class.
+// An action of a command class takes caption, hint, shortcut and image from its class.
 using TActionMaker = TAction* (*)(TComponent* Owner);
 template <class T>
 TAction* Make(TComponent* Owner) {
@@ -30,8 +31,8 @@ struct TActionSpec {
   TActionMaker Maker = nullptr;  // none: a plain action described by the row
 };
 
-// The text commands come with later work: until then they have no handler, and an action
-// without one stays disabled.
+// The find, replace, go-to-line and sort commands come with later work: until then they have no
+// handler, and an action without one stays disabled.
 const TActionSpec ActionSpecs[] = {
     {"ExSelectAll", "Edit", "", "", "", -1, Make<TExSelectAll>},
     {"LogFind", "Text", "&Find...", "Find|Search for text", "Ctrl+F", 12},
@@ -46,18 +47,17 @@ const TActionSpec ActionSpecs[] = {
     {"ExPaste", "Edit", "", "", "", -1, Make<TExPaste>},
     {"ExRedo", "Edit", "", "", "", -1, Make<TExRedo>},
     {"ExUndo", "Edit", "", "", "", -1, Make<TExUndo>},
-    {"TextDecrement", "Text", "&Decrement", "Decrement|Decrement number under cursor", "Shift+F11", -1},
-    {"TextExchangeWithBookMark", "Text", "E&xchange with Bookmark",
-     "E&xchange with Bookmark|Exchange cursor and bookmark positions", "Ctrl+Shift+B", -1},
-    {"TextGoToBookMark", "Text", "Goto B&ookmark", "Goto Bookmark", "Ctrl+Q", -1},
-    {"TextIncrement", "Text", "&Increment", "Increment|Increment number under cursor", "F11", -1},
-    {"TextPlayBackMacro", "Text", "&Play Macro", "Playback|Play back previously recorded keystrokes", "F12", -1},
-    {"TextRecordMacro", "Text", "&Record KeyStrokes", "Record|Start recording keystrokes", "Shift+F12", -1},
-    {"TextSetBookMark", "Text", "Set &Bookmark", "Set Bookmark|Set Bookmark at current location", "Ctrl+B", -1},
+    {"TextDecrement", "Text", "", "", "", -1, Make<TTextDecrement>},
+    {"TextExchangeWithBookMark", "Text", "", "", "", -1, Make<TTextExchangeWithBookMark>},
+    {"TextGoToBookMark", "Text", "", "", "", -1, Make<TTextGoToBookMark>},
+    {"TextIncrement", "Text", "", "", "", -1, Make<TTextIncrement>},
+    {"TextPlayBackMacro", "Text", "", "", "", -1, Make<TTextPlayBackMacro>},
+    {"TextRecordMacro", "Text", "", "", "", -1, Make<TTextRecordMacro>},
+    {"TextSetBookMark", "Text", "", "", "", -1, Make<TTextSetBookMark>},
     {"TextSortDown", "Text", "Sort Do&wn", "Sort Down|Sort in descending order of selected columns", "", 20},
     {"TextSortUp", "Text", "Sort &Up", "Sort Up|Sort in ascending order of selected columns", "", 19},
     {"TextReplace", "Text", "&Replace...", "Replace|Show replace dialog box", "Ctrl+R", -1},
-    {"TextRemoveTabs", "Text", "&Remove Tabs", "Remove Tabs|Replace tabs with spaces in selected region", "", -1},
+    {"TextRemoveTabs", "Text", "", "", "", -1, Make<TTextRemoveTabs>},
     {"TabbedOpen", "Tabbed", "&Open", "Open|Open a file", "Ctrl+O", 7},
     {"TabbedSave", "Tabbed", "&Save", "Save|Save current file", "Ctrl+S", 8},
     {"TabbedNew", "Tabbed", "&New", "New|Create New text document", "Ctrl+N", 6},

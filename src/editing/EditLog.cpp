@@ -83,6 +83,8 @@ void TEditLog::ScrollBy(int32_t DeltaX, int32_t DeltaY) {
 
 const TMethodTable* TEditLog::MethodTable() const {
   static const TPublishedMethod Methods[] = {
+      {"CopyToClipboard", [](TObject& Self) { static_cast<TEditLog&>(Self).TEditLog::CopyToClipboard(); }},
+      {"ClearSelection", [](TObject& Self) { static_cast<TEditLog&>(Self).TEditLog::ClearSelection(); }},
       {"PasteFromClipboard", [](TObject& Self) { static_cast<TEditLog&>(Self).TEditLog::PasteFromClipboard(); }},
       {"CanPasteFromClipboard", nullptr,
        [](TObject& Self) { return static_cast<TEditLog&>(Self).TEditLog::CanPasteFromClipboard(); }},

@@ -3,11 +3,26 @@
 // and the blinking caret. Every command is one undo step that also restores the caret.
 #pragma once
 
+#include "platform/Streams.h"
 #include "text/LogControl.h"
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
+
+// Operations a keystroke macro records by code rather than as keys.
+enum TPlayBackAction : uint8_t {
+  pbIncrement, pbSearch, pbReplace, pbCopy, pbClearSelection, pbPaste, pbDeletePrevious, pbDeleteNext,
+  pbSelectAll, pbSetBookMarkHere, pbExchangeCursorAndBookMark, pbGotoBookMark, pbRemoveTabs
+};
+// Receives the owner-defined values found in a macro.
+using TPlaybackEvent = std::function<void(TObject* Sender, uint8_t Value)>;
+
+// The macro all editors share (unless one keeps its own); it lasts while the program runs.
+extern std::unique_ptr<TMemoryStream> EditLogMacro;
 
 class TEditLog : public TLog {
 public:
@@ -33,6 +48,9 @@ public:
   void SetSelText(const std::string& S);
   void PasteFromClipboard() override;
   bool CanPasteFromClipboard() override { return true; }
+  void CopyToClipboard() override;
+  void ClearSelection() override;
+  void SelectAll() override;
 
   void PreviousChar(bool Extend);
   void NextChar(bool Extend);
@@ -49,6 +67,36 @@ public:
   void EndUpdate() override;
   void ScrollBy(int32_t DeltaX, int32_t DeltaY) override;
   const TMethodTable* MethodTable() const override;
+
+  // Keystroke macros ------------------------------------------------------------------------
+  bool Recording() const { return FRecording; }
+  // Starting raises "Can't record while playing back" during a playback; stopping makes the
+  // recording the macro.
+  void SetRecording(bool Value);
+  void InternalRecord(TPlayBackAction Code);
+  void RecordBytes(const void* Buffer, int64_t Count);
+  void RecordString(const std::string& S);
+  void AddToRecord(uint8_t Value);
+  void Playback();
+  // Does nothing for no stream or the stream already playing.
+  void PlayBackStream(TStream* S);
+  virtual void InternalPlayback(TPlayBackAction Code);
+  std::string NextPlayBackString();
+  bool LocalKeyMacro() const { return FLocalKeyMacro; }
+  void SetLocalKeyMacro(bool Value) { FLocalKeyMacro = Value; }
+  TMemoryStream* Macro() const { return FMacro.get(); }
+  TPlaybackEvent OnPlayback;
+
+  // The bookmark, number stepping and tab removal -----------------------------------------
+  TPoint BookMark() const { return FBookMark; }
+  void SetBookMark(TPoint P) { FBookMark = P; }
+  void SetBookMarkHere();
+  void GotoBookMark();
+  void ExchangeCursorAndBookMark();
+  // Adds Amount to the decimal number at the caret; false when there is none (or it overflows).
+  bool IncrementNumberAtCursor(int32_t Amount);
+  // In the selected lines, or everywhere without a selection.
+  void RemoveTabs();
 
 protected:
   void KeyDown(uint16_t& Key, TShiftState Shift) override;
@@ -79,9 +127,24 @@ private:
   void PreviousTabStop();
   void DeleteToEndOfLine();
   void CreateSystemCaret();
+  // The 4-byte little-endian record V, whatever the lock says.
+  void WriteRecord(uint32_t V);
+  // Keys and typed bytes are recorded whatever the lock says: they are what the user did.
+  void RecordKey(uint16_t Key, TShiftState Shift);
+  void RecordTyped(const std::string& UTF8Key);
+  // Typed bytes gathered from consecutive records, played back one character at a time.
+  void PlayTyped(const std::string& Bytes);
 
   int32_t FCaretWidth = 1;
   // Open update brackets plus key handling in progress.
   int32_t FRecordLock = 0;
   int32_t FLastCaretSize = 0;  // height of the caret made at focus; 0 while none exists
+  bool FRecording = false;
+  std::unique_ptr<TMemoryStream> FRecord;
+  std::unique_ptr<TMemoryStream> FMacro;
+  TStream* FPlayBackStream = nullptr;  // not owned
+  // Macros replaced while a playback may still be reading them; freed when it ends.
+  std::vector<std::unique_ptr<TMemoryStream>> FRetiredMacros;
+  bool FLocalKeyMacro = false;
+  TPoint FBookMark;
 };

@@ -1,4 +1,5 @@
-// TEditLog's key table, typed characters and pasting the primary selection with the middle button.
+// TEditLog's key table, typed characters and pasting the primary selection with the middle button;
+// the keys and characters handled are what a macro records.
 #include "editing/EditLog.h"
 
 #include "platform/Clipboard.h"
@@ -18,11 +19,24 @@ void TEditLog::KeyDown(uint16_t& Key, TShiftState Shift) {
   // The owner's key-down handler first; the viewer's navigation keys are not used here.
   TScrollableControl::KeyDown(Key, Shift);
   if (Key == 0) return;
-  TRecordLockScope Lock(FRecordLock);
-  bool Alt = Shift.Contains(ssAlt), Ctrl = Shift.Contains(ssCtrl);
-  // Alt starts a column selection with the next Shift+movement.
-  if (Alt && !Ctrl && !AreaSelected() && Key >= VK_PRIOR && Key <= VK_DOWN) SetColumnSelect(true);
-  if (HandleKey(Key, Shift)) Key = 0;
+  // Switching the recording is never recorded, and resets the record lock: it must not run
+  // under the key's own lock, which would be released below zero afterwards.
+  if (Key == VK_F12 && Shift * Modifiers == TShiftState{ssShift}) {
+    SetRecording(!FRecording);
+    Key = 0;
+    return;
+  }
+  bool Handled;
+  {
+    TRecordLockScope Lock(FRecordLock);
+    bool Alt = Shift.Contains(ssAlt), Ctrl = Shift.Contains(ssCtrl);
+    // Alt starts a column selection with the next Shift+movement.
+    if (Alt && !Ctrl && !AreaSelected() && Key >= VK_PRIOR && Key <= VK_DOWN) SetColumnSelect(true);
+    Handled = HandleKey(Key, Shift);
+  }
+  if (!Handled) return;
+  RecordKey(Key, Shift);
+  Key = 0;
 }
 
 bool TEditLog::HandleKey(uint16_t Key, TShiftState Shift) {
@@ -111,6 +125,22 @@ bool TEditLog::HandleKey(uint16_t Key, TShiftState Shift) {
       if (Mods != CtrlShift) return false;
       Redo();
       return true;
+    case VK_B:
+      if (Mods != CtrlShift) return false;
+      ExchangeCursorAndBookMark();
+      return true;
+    case VK_F11:
+      if (Mods.Empty())
+        IncrementNumberAtCursor(1);
+      else if (Mods == TShiftState{ssShift})
+        IncrementNumberAtCursor(-1);
+      else
+        return false;
+      return true;
+    case VK_F12:
+      if (!Mods.Empty()) return false;
+      Playback();
+      return true;
     default:
       return false;
   }
@@ -137,7 +167,15 @@ void TEditLog::DeleteToEndOfLine() {
 
 void TEditLog::UTF8KeyPress(std::string& UTF8Key) {
   TLog::UTF8KeyPress(UTF8Key);
+  if (UTF8Key == "\x02") {
+    SetBookMarkHere();
+    UTF8Key.clear();
+  } else if (UTF8Key == "\x11") {
+    GotoBookMark();
+    UTF8Key.clear();
+  }
   if (UTF8Key.empty() || std::any_of(UTF8Key.begin(), UTF8Key.end(), IsControlChar)) return;
+  RecordTyped(UTF8Key);
   InsertString(UTF8Key);
   UTF8Key.clear();
 }

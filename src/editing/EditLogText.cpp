@@ -1,5 +1,5 @@
 // TEditLog's text changes: typing, splitting and joining lines, deleting characters, inserting
-// blocks of text and pasting.
+// blocks of text, and the clipboard and selection commands a macro records.
 #include "editing/EditLog.h"
 
 #include "platform/Clipboard.h"
@@ -70,6 +70,7 @@ void TEditLog::InsertNewLine() {
 }
 
 void TEditLog::DeletePrevious() {
+  InternalRecord(pbDeletePrevious);
   TUpdateGuard<TEditLog> Guard(*this);
   TPoint C = CaretPos();
   if (AreaSelected()) {
@@ -102,6 +103,7 @@ void TEditLog::DeletePrevious() {
 }
 
 void TEditLog::DeleteNext() {
+  InternalRecord(pbDeleteNext);
   TUpdateGuard<TEditLog> Guard(*this);
   TPoint C = CaretPos();
   if (AreaSelected()) {
@@ -156,6 +158,7 @@ void TEditLog::SetSelTextBuf(const char* P) {
 void TEditLog::SetSelText(const std::string& S) { SetSelTextBuf(S.c_str()); }
 
 void TEditLog::PasteFromClipboard() {
+  InternalRecord(pbPaste);
   if (!Clipboard().HasText()) return;
   TUpdateGuard<TEditLog> Guard(*this);
   TGHandle Block;
@@ -167,4 +170,19 @@ void TEditLog::PasteFromClipboard() {
   size_t Length = Nul ? static_cast<const char*>(Nul) - Base : Block.Size();
   if (AreaSelected()) ClearSelection();
   InsertText({Base, Length});
+}
+
+void TEditLog::CopyToClipboard() {
+  InternalRecord(pbCopy);
+  TLog::CopyToClipboard();
+}
+
+void TEditLog::ClearSelection() {
+  InternalRecord(pbClearSelection);
+  TLog::ClearSelection();
+}
+
+void TEditLog::SelectAll() {
+  InternalRecord(pbSelectAll);
+  TLog::SelectAll();
 }

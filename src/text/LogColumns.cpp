@@ -114,6 +114,8 @@ std::string ExpandTabs(std::string_view Line, int32_t TabSpacing) {
       int64_t Spaces = TabSpacing - Cells % TabSpacing;
       Result.append(static_cast<size_t>(Spaces), ' ');
       Cells += Spaces;
+      // Marks after a tab stay in the text, on its last space, which keeps every column.
+      Result.append(Line, Pos + 1, N - 1);
     } else {
       Result.append(Line, Pos, N);
       ++Cells;

@@ -246,6 +246,7 @@ TEST_F(Tabs, SaveAllButtonFollowsTheSlaveOptionWhileTheMenuAlwaysSaves) {
 
 // Commands that come with later work are shown but stay disabled, whatever the idle update does.
 TEST_F(Tabs, CommandsWithoutBehaviourStayDisabled) {
+  Form->UpdateActions();  // focuses the start-up document for the next update
   Form->UpdateActions();
   TActionList& List = *Form->ActionList;
   std::string Enabled;
@@ -253,7 +254,10 @@ TEST_F(Tabs, CommandsWithoutBehaviourStayDisabled) {
     auto& A = dynamic_cast<TCustomAction&>(*List.Actions(I));
     if (A.Enabled()) Enabled += A.Name() + " ";
   }
-  EXPECT_EQ(Enabled, "TabbedOpen TabbedNew ");
+  // On a focused, unchanged document: no undo, nothing to copy, find and sort not there yet.
+  EXPECT_EQ(Enabled,
+            "ExSelectAll ExPaste TextDecrement TextExchangeWithBookMark TextGoToBookMark TextIncrement "
+            "TextPlayBackMacro TextRecordMacro TextSetBookMark TextRemoveTabs TabbedOpen TabbedNew ");
   for (const char* Name : {"PasteSpecialItem", "CopySquashedTableItem", "FontItem", "About"})
     EXPECT_FALSE(Item(Name).Enabled()) << Name;
   for (const char* Name : {"Print", "PrintPreview", "N6"}) EXPECT_FALSE(Item(Name).Visible()) << Name;

@@ -100,6 +100,7 @@ TEST(LogColumns, WidthAndExpansionPutEveryCharacterInItsPaintedCell) {
       {"abc\t", 3, 6, "abc   "},
       {"e" + Acute + "\tx", 4, 5, "e" + Acute + "   x"},
       {EAcute + "\xFF\tx", 4, 5, EAcute + "\xFF  x"},
+      {"a\t" + Acute + "b", 4, 5, "a   " + Acute + "b"},  // a mark after a tab is kept
   };
   for (const auto& C : Cases) {
     SCOPED_TRACE(testing::Message() << '"' << C.Line << "\" spacing " << C.TabSpacing);
