@@ -1,5 +1,5 @@
 // Tests of the GTK clipboard with other programs: large blocks both ways, text formats, an owner that never answers.
-#include "SilentOwner.h"
+#include "platform/gtk/GtkSilentOwner.h"
 #include "platform/gtk/GtkWidgetSet.h"
 
 #include "platform/Application.h"

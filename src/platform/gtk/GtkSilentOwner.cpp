@@ -1,5 +1,5 @@
 // A clipboard owner that never answers, in a process of its own, for tests of the widget set's reads.
-#include "SilentOwner.h"
+#include "platform/gtk/GtkSilentOwner.h"
 
 #include "platform/Exceptions.h"
 
