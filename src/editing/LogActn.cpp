@@ -3,7 +3,6 @@
 
 #include "editing/EditLog.h"
 #include "platform/ResActn.h"
-#include "platform/ShortCuts.h"
 #include "text/LogControl.h"
 
 // ---- bases ---------------------------------------------------------------------------------------
@@ -32,15 +31,6 @@ void TTextTargetAction<TTarget>::ExecuteTarget(TObject* Target) {
 template <class TTarget>
 void TTextTargetAction<TTarget>::UpdateTextTarget(TTarget&) {
   SetEnabled(true);
-}
-
-template <class TTarget>
-void TTextTargetAction<TTarget>::Describe(const char* ACaption, const char* AHint, const char* AShortCut,
-                                          int32_t AImage) {
-  SetCaption(ACaption);
-  SetHint(AHint);
-  SetShortCut(TextToShortCut(AShortCut));
-  SetImageIndex(AImage);
 }
 
 template class TTextTargetAction<TLog>;

@@ -20,8 +20,6 @@ public:
 
 protected:
   explicit TTextTargetAction(TComponent* AOwner) : TActionBase(AOwner) {}
-  // Caption, hint ("short|long"), shortcut ("Ctrl+B", "" for none) and image index.
-  void Describe(const char* ACaption, const char* AHint, const char* AShortCut, int32_t AImage = -1);
 
   virtual void ExecuteTextTarget(TTarget& Target) = 0;
   // Enabled unless a command says otherwise.

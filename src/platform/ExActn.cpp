@@ -57,7 +57,7 @@ void TActionBase::Notification(TComponent* AComponent, TOperation Operation) {
 TExAction::TExAction(TComponent* AOwner, std::string UpdateMethod, std::string ExecuteMethod)
     : TActionBase(AOwner), FUpdateMethod(std::move(UpdateMethod)), FExecuteMethod(std::move(ExecuteMethod)) {}
 
-void TExAction::Describe(const char* ACaption, const char* AHint, const char* AShortCut, int32_t AImage) {
+void TActionBase::Describe(const char* ACaption, const char* AHint, const char* AShortCut, int32_t AImage) {
   SetCaption(ACaption);
   SetHint(AHint);
   SetShortCut(TextToShortCut(AShortCut));

@@ -37,6 +37,8 @@ public:
   void SetShortCut(uint16_t Key, TShiftState Shift) { SetShortCut(::ShortCut(Key, Shift)); }
 
 protected:
+  // Caption, hint ("short|long"), shortcut ("Ctrl+X", "" for none) and image index.
+  void Describe(const char* ACaption, const char* AHint, const char* AShortCut, int32_t AImage = -1);
   void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
@@ -53,8 +55,6 @@ public:
 
 protected:
   TExAction(TComponent* AOwner, std::string UpdateMethod, std::string ExecuteMethod);
-  // Caption, hint ("short|long"), shortcut ("Ctrl+X") and image index.
-  void Describe(const char* ACaption, const char* AHint, const char* AShortCut, int32_t AImage);
 
   std::string FUpdateMethod;
   std::string FExecuteMethod;

@@ -1,17 +1,15 @@
 // Tests of forms and controls on the GTK widget set: layout of a realized window, painting, keys, tabs.
+#include "GtkTest.h"
 #include "platform/Application.h"
 #include "platform/ComCtrls.h"
 #include "platform/Forms.h"
 #include "platform/SysUtils.h"
 #include "platform/gtk/GtkTestInput.h"
 #include "platform/gtk/GtkWidgetSet.h"
-#include "Pump.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -35,12 +33,9 @@ protected:
 };
 
 // A main window as the editor has it: pages of custom controls above a status bar.
-class GtkControls : public ::testing::Test {
+class GtkControls : public GtkTest {
 protected:
   GtkControls() {
-    WidgetSet = &Gtk;
-    Application = &App;
-    App.Initialize();
     Form = App.CreateForm<TCustomForm>();
     Form->SetBounds(0, 0, 400, 300);
     Bar = new TStatusBar(Form);
@@ -67,16 +62,8 @@ protected:
   }
   ~GtkControls() override {
     delete Form;
-    Application = nullptr;
-    WidgetSet = nullptr;
-  }
-  template <class P>
-  bool PumpUntil(P Done) {
-    return ::PumpUntil(Gtk, Done);
   }
 
-  TGtkWidgetSet Gtk;
-  TApplication App{nullptr};
   TCustomForm* Form;
   TStatusBar* Bar;
   TPageControl* Pages;

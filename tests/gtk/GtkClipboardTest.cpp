@@ -1,4 +1,5 @@
 // Tests of the GTK clipboard with other programs: large blocks both ways, text formats, an owner that never answers.
+#include "GtkTest.h"
 #include "platform/gtk/GtkSilentOwner.h"
 #include "platform/gtk/GtkWidgetSet.h"
 
@@ -80,12 +81,9 @@ private:
   bool FExitedWell = false;
 };
 
-class GtkClipboard : public ::testing::Test {
+class GtkClipboard : public GtkTest {
 protected:
   GtkClipboard() {
-    WidgetSet = &Gtk;
-    Application = &App;
-    App.Initialize();
     InstallHandleClipboard();
     // Keeps the loop waking while the tests wait for other programs.
     Ticker = std::make_unique<TTimer>(nullptr);
@@ -94,8 +92,6 @@ protected:
   }
   ~GtkClipboard() override {
     Ticker.reset();
-    Application = nullptr;
-    WidgetSet = nullptr;
     std::remove(InFile.c_str());
     std::remove(OutFile.c_str());
   }
@@ -110,8 +106,6 @@ protected:
     return true;
   }
 
-  TGtkWidgetSet Gtk;
-  TApplication App{nullptr};
   std::unique_ptr<TTimer> Ticker;
   std::string InFile = Format("/tmp/qp-clipboard-in-%d", getpid());
   std::string OutFile = Format("/tmp/qp-clipboard-out-%d", getpid());

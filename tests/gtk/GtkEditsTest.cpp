@@ -1,26 +1,21 @@
 // Tests of edits and combo boxes on the GTK widget set: typing reaches the native entry after the form's shortcuts.
+#include "GtkTest.h"
 #include "platform/Application.h"
 #include "platform/ExActn.h"
 #include "platform/Forms.h"
 #include "platform/StdCtrls.h"
 #include "platform/gtk/GtkTestInput.h"
 #include "platform/gtk/GtkWidgetSet.h"
-#include "Pump.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
-#include <thread>
 
 namespace {
 
-class GtkEdits : public ::testing::Test {
+class GtkEdits : public GtkTest {
 protected:
   GtkEdits() {
-    WidgetSet = &Gtk;
-    Application = &App;
-    App.Initialize();
     Form = App.CreateForm<TCustomForm>();
     Form->SetBounds(0, 0, 300, 120);
     Edit = new TEdit(Form);
@@ -34,12 +29,6 @@ protected:
   }
   ~GtkEdits() override {
     delete Form;
-    Application = nullptr;
-    WidgetSet = nullptr;
-  }
-  template <class P>
-  bool PumpUntil(P Done) {
-    return ::PumpUntil(Gtk, Done);
   }
   // Focuses Entry in the active window and types Text, a key per character.
   void TypeInto(TCustomTextEntry& Entry, const std::u32string& Text) {
@@ -50,8 +39,6 @@ protected:
     Gtk.AppProcessMessages();
   }
 
-  TGtkWidgetSet Gtk;
-  TApplication App{nullptr};
   TCustomForm* Form;
   TEdit* Edit;
   TComboBox* Combo;

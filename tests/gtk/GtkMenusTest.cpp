@@ -1,4 +1,5 @@
 // Tests of menus and tool bars on a real X display: a form's menu bar, native items in step, keyboard shortcuts, tool buttons.
+#include "GtkTest.h"
 #include "platform/gtk/GtkWidgetSet.h"
 
 #include "platform/ActnList.h"
@@ -32,14 +33,11 @@ protected:
   }
 };
 
-class GtkMenus : public ::testing::Test {
+class GtkMenus : public GtkTest {
 protected:
   GtkMenus() {
     // A critical warning of GTK is a fault of ours.
     FFatal = g_log_set_always_fatal(GLogLevelFlags(G_LOG_LEVEL_CRITICAL | G_LOG_FATAL_MASK));
-    WidgetSet = &Gtk;
-    Application = &App;
-    App.Initialize();
     Form = App.CreateForm<TCustomForm>();
     Images = new TImageList(Form);
     Menu = new TMainMenu(Form);
@@ -50,8 +48,6 @@ protected:
   ~GtkMenus() override {
     delete Form;
     g_log_set_always_fatal(FFatal);
-    Application = nullptr;
-    WidgetSet = nullptr;
   }
 
   TMenuItem* AddItem(TMenuItem& Parent, const std::string& Caption) {
@@ -83,8 +79,6 @@ protected:
     EXPECT_TRUE(Done()) << "the loop did not get there";
   }
 
-  TGtkWidgetSet Gtk;
-  TApplication App{nullptr};
   TCustomForm* Form = nullptr;
   TImageList* Images = nullptr;
   TMainMenu* Menu = nullptr;

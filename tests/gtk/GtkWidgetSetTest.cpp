@@ -1,4 +1,5 @@
 // Tests of the GTK widget set on a real X display: fonts, the loop across threads, message boxes, timers, clipboard.
+#include "GtkTest.h"
 #include "platform/gtk/GtkWidgetSet.h"
 
 #include "text/FixFnt.h"
@@ -16,12 +17,9 @@
 
 namespace {
 
-class GtkWidgetSet : public ::testing::Test {
+class GtkWidgetSet : public GtkTest {
 protected:
   GtkWidgetSet() {
-    WidgetSet = &Gtk;
-    Application = &App;
-    App.Initialize();
     // Ends a loop that would otherwise wait for ever.
     Watchdog = std::make_unique<TTimer>(nullptr);
     Watchdog->SetInterval(20000);
@@ -32,12 +30,8 @@ protected:
   }
   ~GtkWidgetSet() override {
     Watchdog.reset();
-    Application = nullptr;
-    WidgetSet = nullptr;
   }
 
-  TGtkWidgetSet Gtk;
-  TApplication App{nullptr};
   std::unique_ptr<TTimer> Watchdog;
 };
 
