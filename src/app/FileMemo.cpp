@@ -6,13 +6,13 @@
 #include "platform/Application.h"
 #include "platform/ComCtrls.h"
 #include "platform/Dialogs.h"
+#include "platform/Exceptions.h"
 #include "platform/FileDialogs.h"
 #include "platform/Streams.h"
 #include "platform/SysUtils.h"
 
 #include <sys/stat.h>
 
-#include <cstring>
 
 int32_t FileAge(const std::string& FileName) {
   struct stat St;
@@ -60,23 +60,14 @@ void TFileMemo::LoadFile(const std::string& AFileName, bool APreserveNewline) {
   // Nothing may load while another load keeps the window responsive.
   if (Form.Loading()) throw EAbort();
   TFileStream Stream(AFileName, fmOpenRead | fmShareDenyNone);
-  int Count = 1;
-  if (APreserveNewline) {
-    char Head[255];
-    int64_t N = Stream.Read(Head, sizeof Head);
-    if (N > 0) {
-      size_t Size = static_cast<size_t>(N);
-      Count = (std::memchr(Head, '\n', Size) ? 1 : 0) + (std::memchr(Head, '\r', Size) ? 1 : 0);
-      if (Count == 0) Count = 1;
-    }
-    Stream.SetPosition(0);
-  }
-  AlienNewline = Count == 2;
   PreserveNewline = APreserveNewline;
   TLoadScope Scope(Form, *this, AFileName);
   TProgressStream Progress(Stream, [&Scope](int64_t Done, int64_t Total) { Scope.Progress(Done, Total); });
   TRecordUndoOff Guard(Lines());
   Lines().LoadFromStream(Progress);
+  // The file's own convention, however long its first line: a guess from its first bytes
+  // rewrote CR LF files with a long first line, and LF files with a stray CR, on every save.
+  AlienNewline = APreserveNewline && Lines().LoadedForm().FirstBreak == TLineEnd::CRLF;
   ResetModified();
 }
 
@@ -102,10 +93,14 @@ void TFileMemo::ResetModified() {
   Lines().SetModified(false);
   Lines().ClearUndo();
   LastFileAge = FFileName.empty() ? -1 : FileAge(FFileName);
+  FMatchedStamp = FReportedStamp = FFileName.empty() ? TFileStamp() : FileStampOf(FFileName);
 }
 
 void TFileMemo::Save() {
   if (FFileName.empty()) return SaveAs();
+  if (LastFileAge != -1 && ChangedOnDisk(FileStampOf(FFileName)) &&
+      MessageDlg(FFileName + " on disk has changed. Overwrite it?", mtWarning, {mbYes, mbNo}) != mrYes)
+    throw EAbort();
   SaveToFile(FFileName);
   ResetModified();
 }
@@ -154,9 +149,10 @@ void TFileMemo::SaveAs() {
 
 void TFileMemo::CheckAge() {
   if (LastFileAge == -1) return;
-  int32_t Age = FileAge(FFileName);
-  if (Age <= LastFileAge) return;
-  LastFileAge = Age;
+  const TFileStamp Now = FileStampOf(FFileName);
+  if (!ChangedOnDisk(Now) || Now == FReportedStamp) return;
+  FReportedStamp = Now;
+  LastFileAge = FileAge(FFileName);
   if (MessageDlg(FFileName + " on disk has changed. Reload from disk?", mtWarning, {mbYes, mbNo}) == mrYes) Reload();
 }
 

@@ -1,6 +1,7 @@
 // TFileMemo: a document bound to one file: loading with newline detection, saving, changes on disk, closing.
 #pragma once
 
+#include "app/FileStamp.h"
 #include "editing/EditLog.h"
 
 #include <cstdint>
@@ -21,8 +22,8 @@ class TFileMemo : public TFileMemoBase {
 public:
   explicit TFileMemo(TComponent* AOwner);
 
-  // Reads the file into the document without recording undo. With APreserveNewline, both CR
-  // and LF within the first 255 bytes make the document write CR LF.
+  // Reads the file into the document without recording undo. With APreserveNewline, a file
+  // whose first line end holding a LF is CR LF makes the document write CR LF.
   void LoadFile(const std::string& AFileName, bool APreserveNewline);
   // Replaces the text by the file's without asking; the caret stays.
   void Reload();
@@ -30,15 +31,16 @@ public:
   virtual void SetFileName(const std::string& AFileName);
   // The document matches its file: not modified, no undo history, the file's age noted.
   void ResetModified();
-  // Under the current name, or through SaveAs for an untitled document.
+  // Under the current name, or through SaveAs for an untitled document. A file that changed on
+  // disk since the document last matched it is overwritten only after a Yes.
   void Save();
   // Asks for a name with the main window's save dialog, then saves; cancel does nothing.
   void SaveAs();
   // Writes the lines with the document's line end, keeping a backup when the main window's
   // Keep Backup option is checked.
   void SaveToFile(const std::string& AFileName);
-  // Offers to reload when the file on disk is newer than the document; each change is offered
-  // once.
+  // Offers to reload when the file on disk is not the one the document last matched; each
+  // change is offered once.
   void CheckAge();
   // Asks about unsaved changes and closes the document when that is allowed.
   void QueryClose(bool& CanClose);
@@ -56,6 +58,10 @@ private:
   TTabbedMainText& MainText() const;
   // The other document of the main window that has FileName Name; none when there is none.
   TFileMemo* OtherMemoWithFileName(const std::string& Name) const;
+  // The file exists and is not the one the document was last loaded from or saved to.
+  bool ChangedOnDisk(const TFileStamp& Now) const { return Now.Exists && Now != FMatchedStamp; }
 
   std::string FFileName;
+  TFileStamp FMatchedStamp;   // the file as the document last matched it
+  TFileStamp FReportedStamp;  // the last change offered for reloading
 };

@@ -1,7 +1,8 @@
 // Paths and ownership checks of the channel's named pipes.
 #include "app/IPCPipe.h"
 
-#include <cstdlib>
+#include "platform/SysUtils.h"
+
 #include <unistd.h>
 
 TFd& TFd::operator=(TFd&& Other) noexcept {
@@ -20,20 +21,7 @@ void TFd::Reset(int Fd) {
   FFd = Fd;
 }
 
-std::string IPCTempDir() {
-  std::string Dir = "/tmp/";
-  for (const char* Name : {"TEMP", "TMP", "TMPDIR"}) {
-    const char* Value = std::getenv(Name);
-    if (Value && *Value) {
-      Dir = Value;
-      break;
-    }
-  }
-  if (Dir.back() != '/') Dir += '/';
-  return Dir;
-}
-
-std::string PipePath(const std::string& ServerID) { return IPCTempDir() + ServerID; }
+std::string PipePath(const std::string& ServerID) { return GetTempDir() + ServerID; }
 
 bool IsOwnFifo(const struct stat& St) { return S_ISFIFO(St.st_mode) && St.st_uid == geteuid(); }
 

@@ -24,8 +24,6 @@ private:
   int FFd = -1;
 };
 
-// TEMP, else TMP, else TMPDIR, else "/tmp/"; always with a trailing "/".
-std::string IPCTempDir();
 // The pipe of a server identifier.
 std::string PipePath(const std::string& ServerID);
 // True when St describes a named pipe (not a link) owned by the effective user: the only kind

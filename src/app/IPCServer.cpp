@@ -3,6 +3,7 @@
 
 #include "platform/Application.h"
 #include "platform/Exceptions.h"
+#include "platform/SysUtils.h"
 
 #include <atomic>
 #include <cerrno>
@@ -23,7 +24,7 @@ int64_t NowMs() {
 TFd CreatePipe(const std::string& Path, struct stat& St) {
   static std::atomic<int> Counter{0};
   const std::string Private =
-      IPCTempDir() + ".qp-ipc-" + std::to_string(getpid()) + "-" + std::to_string(Counter++);
+      GetTempDir() + ".qp-ipc-" + std::to_string(getpid()) + "-" + std::to_string(Counter++);
   unlink(Private.c_str());
   if (mkfifo(Private.c_str(), 0600) != 0) RaiseLastOSError();
   TFd Fd(open(Private.c_str(), O_RDWR | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));

@@ -2,6 +2,7 @@
 #include "app/IPCcompat.h"
 
 #include "platform/Exceptions.h"
+#include "platform/SysUtils.h"
 
 #include <cerrno>
 #include <csignal>
@@ -74,7 +75,7 @@ void Read3(const TSimpleIPCServer& Server, std::string& S1, std::string& S2, std
 
 bool TSimpleServerIterator::FirstServer(const std::string& TheBaseName) {
   Close();
-  TMP = IPCTempDir();
+  TMP = GetTempDir();
   BaseName = TheBaseName + "_" + UserName() + "-";
   Info.reset(opendir(TMP.c_str()));
   if (!Info) return false;

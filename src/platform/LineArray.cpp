@@ -96,7 +96,7 @@ void TLineArray::Clear() {
   FIndex.Clear();
 }
 
-void TLineArray::Load(TStream& Stream) {
+TTextForm TLineArray::Load(TStream& Stream) {
   Clear();
   int Slot = FreeBlock();
   TLineSplitter Splitter(true);
@@ -117,6 +117,7 @@ void TLineArray::Load(TStream& Stream) {
     Clear();
     throw;
   }
+  return Splitter.Form();
 }
 
 void TLineArray::Write(TStream& Stream, std::string_view LineEnd) const {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/LineIndex.h"
+#include "platform/LineSplit.h"
 #include "platform/TextBlock.h"
 
 #include <array>
@@ -11,7 +12,6 @@
 #include <string_view>
 
 class TLineArray;
-enum class TLineEnd;
 
 // Lines held outside their array (by an undo history, say) until they are put back; freed with
 // the run. Only the array that made a run may take it back, and it must outlive the run.
@@ -48,8 +48,9 @@ public:
   void Exchange(int32_t I, int32_t J);
   void Clear();
   // Replaces the lines by those read from Stream (a UTF-8 byte-order mark dropped), kept as
-  // views into one block. On failure the array is left empty.
-  void Load(TStream& Stream);
+  // views into one block, and tells how the text was written. On failure the array is left
+  // empty.
+  TTextForm Load(TStream& Stream);
   // Every line followed by LineEnd.
   void Write(TStream& Stream, std::string_view LineEnd) const;
 

@@ -11,6 +11,14 @@
 // may move while it grows.
 enum class TLineEnd { None, LF, CRLF, CR, LFCR };
 
+// How a loaded text was written, so that saving can write it the same way: whether it began
+// with a UTF-8 byte-order mark, and its first line end that holds a LF (lone CRs say nothing
+// about a file's convention; without a LF, FirstBreak stays None).
+struct TTextForm {
+  bool ByteOrderMark = false;
+  TLineEnd FirstBreak = TLineEnd::None;
+};
+
 class TLineSplitter {
 public:
   // With SkipBom, a UTF-8 byte-order mark at the very start belongs to no line. With PairLFCR,
@@ -23,7 +31,10 @@ public:
   void Feed(const char* Text, int64_t Size, bool AtEnd, F&& OnLine) {
     if (FBomPending) {
       if (Size < 3 && !AtEnd) return;
-      if (Size >= 3 && std::memcmp(Text, "\xEF\xBB\xBF", 3) == 0) FLineStart = FScanned = 3;
+      if (Size >= 3 && std::memcmp(Text, "\xEF\xBB\xBF", 3) == 0) {
+        FLineStart = FScanned = 3;
+        FForm.ByteOrderMark = true;
+      }
       FBomPending = false;
     }
     if (FScanned < Size) Scan(Text, Size, AtEnd, OnLine);
@@ -31,8 +42,11 @@ public:
       OnLine(FLineStart, static_cast<size_t>(Size - FLineStart), TLineEnd::None);
   }
 
+  const TTextForm& Form() const { return FForm; }
+
 private:
   bool FBomPending;
+  TTextForm FForm;
   bool FPairLFCR;
   int64_t FLineStart = 0;  // where the line being scanned starts
   int64_t FScanned = 0;    // where the scan goes on
@@ -63,6 +77,7 @@ private:
         ++P;
         Ending = Stop == CR ? TLineEnd::CRLF : TLineEnd::LFCR;
       }
+      if (FForm.FirstBreak == TLineEnd::None && Ending != TLineEnd::CR) FForm.FirstBreak = Ending;
       OnLine(FLineStart, static_cast<size_t>(Stop - Text - FLineStart), Ending);
       FLineStart = P - Text;
     }

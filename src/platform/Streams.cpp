@@ -39,7 +39,8 @@ void TStream::WriteBuffer(const void* Buffer, int64_t Count) {
   const auto* P = static_cast<const char*>(Buffer);
   while (Count > 0) {
     int64_t N = Write(P, Count);
-    if (N <= 0) throw EWriteError("Stream write error");
+    if (N < 0) throw EWriteError("Stream write error: " + SysErrorMessage(errno));
+    if (N == 0) throw EWriteError("Stream write error");
     P += N;
     Count -= N;
   }
@@ -85,6 +86,7 @@ int64_t THandleStream::Write(const void* Buffer, int64_t Count) {
   while (Done < Count) {
     ssize_t N = ::write(FHandle, P + Done, static_cast<size_t>(Count - Done));
     if (N < 0 && errno == EINTR) continue;
+    if (N < 0 && Done == 0) return -1;  // errno tells why
     if (N <= 0) break;
     Done += N;
   }

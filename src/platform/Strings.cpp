@@ -33,18 +33,19 @@ void TStrings::EndUpdate() {
   if (--FUpdateCount == 0) SetUpdateState(false);
 }
 
-void TStrings::LoadLines(TStream& Stream) {
+TTextForm TStrings::LoadLines(TStream& Stream) {
   TLineSplitter Splitter(true);
   TTextBlock::ReadFrom(Stream, [&](const char* Data, int64_t Size, bool AtEnd) {
     Splitter.Feed(Data, Size, AtEnd,
                   [&](int64_t Start, size_t Length, TLineEnd) { Add(std::string(Data + Start, Length)); });
   });
+  return Splitter.Form();
 }
 
 void TStrings::LoadFromStream(TStream& Stream) {
   TUpdateGuard<TStrings> Guard(*this);
   Clear();
-  LoadLines(Stream);
+  FLoadedForm = LoadLines(Stream);
 }
 
 void TStrings::LoadFromFile(const std::string& FileName) {
@@ -157,8 +158,9 @@ void TStringList::WriteLines(TStream& Stream, std::string_view LineEnd) const {
   FLines.Write(Stream, LineEnd);
 }
 
-void TStringList::LoadLines(TStream& Stream) {
+TTextForm TStringList::LoadLines(TStream& Stream) {
   Changing();
-  FLines.Load(Stream);
+  TTextForm Form = FLines.Load(Stream);
   Changed();
+  return Form;
 }

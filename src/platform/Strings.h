@@ -37,6 +37,8 @@ public:
   void LoadFromFile(const std::string& FileName);
   void SaveToStream(TStream& Stream) const;
   void SaveToFile(const std::string& FileName) const;
+  // How the text last loaded was written (byte-order mark, first line end).
+  const TTextForm& LoadedForm() const { return FLoadedForm; }
   // From another list: Clear, then one Add per line of Source, inside one update bracket.
   void Assign(const TPersistent* Source) override;
   std::string GetText() const;
@@ -45,7 +47,7 @@ public:
 protected:
   virtual void SetUpdateState(bool) {}
   // Reads the lines of Stream into the list, which loading has just cleared: one Add per line.
-  virtual void LoadLines(TStream& Stream);
+  virtual TTextForm LoadLines(TStream& Stream);
   // Every line followed by LineEnd, through one large buffer.
   virtual void WriteLines(TStream& Stream, std::string_view LineEnd) const;
   [[noreturn]] static void IndexError(int32_t Index);
@@ -53,6 +55,7 @@ protected:
 private:
   int32_t FUpdateCount = 0;
   mutable std::string FViewCopy;
+  TTextForm FLoadedForm;
 };
 
 class TStringList : public TStrings {
@@ -80,7 +83,7 @@ protected:
   virtual void Changing();
   virtual void Changed();
   // In bulk: loaded lines stay views into one block, with no allocation per line.
-  void LoadLines(TStream& Stream) override;
+  TTextForm LoadLines(TStream& Stream) override;
   void WriteLines(TStream& Stream, std::string_view LineEnd) const override;
   void CheckIndex(int32_t Index) const {
     if (Index < 0 || Index >= FLines.Count()) IndexError(Index);

@@ -3,11 +3,13 @@
 
 #include "platform/Exceptions.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdarg>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -100,6 +102,26 @@ bool DirectoryExists(const std::string& FileName) {
 }
 
 std::string SysErrorMessage(int Code) { return strerror(Code); }
+
+void SyncDirectoryOf(const std::string& FileName) {
+  int Fd = open(ExtractFilePath(FileName).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (Fd < 0) return;
+  fsync(Fd);
+  close(Fd);
+}
+
+std::string GetTempDir() {
+  std::string Dir = "/tmp/";
+  for (const char* Name : {"TEMP", "TMP", "TMPDIR"}) {
+    const char* Value = std::getenv(Name);
+    if (Value && *Value) {
+      Dir = Value;
+      break;
+    }
+  }
+  if (Dir.back() != '/') Dir += '/';
+  return Dir;
+}
 
 void RaiseOSError(int Code) {
   throw EOSError(Code, Format("System error, (OS Code %d):\n%s", Code, SysErrorMessage(Code).c_str()));

@@ -21,3 +21,7 @@ std::string ExtractFilePath(const std::string& FileName);  // up to and includin
 bool FileExists(const std::string& FileName);               // exists and is not a directory; links followed
 bool DirectoryExists(const std::string& FileName);          // links followed
 std::string SysErrorMessage(int Code);
+// TEMP, else TMP, else TMPDIR, else "/tmp/"; always with a trailing "/".
+std::string GetTempDir();
+// Best effort: a rename or a new file only survives a power loss once its directory is on disk.
+void SyncDirectoryOf(const std::string& FileName);

@@ -1,6 +1,7 @@
 // The line store's primitives, change range, undo history and saving.
 #include "text/LogStringList.h"
 
+#include "platform/Exceptions.h"
 #include "platform/Streams.h"
 #include "platform/SysUtils.h"
 #include "platform/UpdateGuard.h"
@@ -128,9 +129,8 @@ void TLogStringList::Clear() {
 }
 
 // Loading clears first, which leaves loAll pending: the bulk path has no range to register.
-void TLogStringList::LoadLines(TStream& Stream) {
-  if (FRecordUndo) TStrings::LoadLines(Stream);
-  else TStringList::LoadLines(Stream);
+TTextForm TLogStringList::LoadLines(TStream& Stream) {
+  return FRecordUndo ? TStrings::LoadLines(Stream) : TStringList::LoadLines(Stream);
 }
 
 // ---- change range and notification -------------------------------------------------------------
@@ -426,18 +426,28 @@ void TLogStringList::DiscardFirstThird() {
 
 void TLogStringList::SaveToStreamAlien(TStream& Stream) const { WriteLines(Stream, "\r\n"); }
 
+namespace {
+
+[[noreturn]] void CannotSave(const std::string& Name, const std::string& Reason, const std::string& Kept) {
+  std::string Msg = Format("Cannot save %s: %s", Name.c_str(), Reason.c_str());
+  if (!Kept.empty()) Msg += Format(". Its previous content is in %s", Kept.c_str());
+  throw EReportException(Msg);
+}
+
+}  // namespace
+
 void TLogStringList::SaveToFileEnh(const std::string& FileName, bool Backup, bool Alien) const {
-  std::string Name = ExpandFileName(FileName);
-  std::unique_ptr<TStream> Stream;
-  TBackupStream* BackupStream = nullptr;
-  if (Backup) {
-    auto B = std::make_unique<TBackupStream>(Name);
-    BackupStream = B.get();
-    Stream = std::move(B);
-  } else {
-    Stream = std::make_unique<TFileStream>(Name, fmCreate | fmShareExclusive);
+  const std::string Name = ExpandFileName(FileName);
+  std::unique_ptr<TBackupStream> Stream;
+  try {
+    Stream = std::make_unique<TBackupStream>(Name, Backup);
+    if (LoadedForm().ByteOrderMark) Stream->WriteBuffer("\xEF\xBB\xBF", 3);
+    if (Alien) SaveToStreamAlien(*Stream);
+    else SaveToStream(*Stream);
+    Stream->Save();
+  } catch (const EOSError& E) {
+    CannotSave(Name, SysErrorMessage(E.ErrorCode), Stream ? Stream->Abandon() : "");
+  } catch (const EStreamError& E) {
+    CannotSave(Name, E.Message(), Stream ? Stream->Abandon() : "");
   }
-  if (Alien) SaveToStreamAlien(*Stream);
-  else SaveToStream(*Stream);
-  if (BackupStream) BackupStream->Save();
 }

@@ -82,6 +82,9 @@ public:
   // Drops the oldest third of the lines (log mode's line limit); one loAll notification.
   void DiscardFirstThird();
   void SaveToStreamAlien(TStream& Stream) const;  // CR LF after every line
+  // Writes the file through a TBackupStream, so that a failure or a crash never leaves it half
+  // written; a text loaded with a UTF-8 byte-order mark keeps it. System and write errors name
+  // the file and the reason.
   void SaveToFileEnh(const std::string& FileName, bool Backup, bool Alien) const;
 
   TLogChangedEvent OnLogChanged;
@@ -92,7 +95,7 @@ public:
 protected:
   void Changed() override;
   void SetUpdateState(bool Updating) override;
-  void LoadLines(TStream& Stream) override;
+  TTextForm LoadLines(TStream& Stream) override;
 
 private:
   TUndoLimits FLimits;

@@ -1,9 +1,10 @@
-// TBackupStream: writes a new version of a file beside it and swaps it in only on Save.
+// TBackupStream: writes a new version of a file and puts it in place only on Save.
 #include "text/TempStrm.h"
 
 #include "platform/Exceptions.h"
 #include "platform/SysUtils.h"
 #include "text/BackupDiscard.h"
+#include "text/FileMetadata.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -42,17 +43,22 @@ std::string ResolveTarget(const std::string& FileName) {
   return RealDir + ExtractFileName(Path);
 }
 
-// Best effort: the renames only survive a power loss once the directory itself is on disk.
-void SyncDirectory(const std::string& FileName) {
-  int Fd = open(ExtractFilePath(FileName).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (Fd < 0) return;
-  fsync(Fd);
-  close(Fd);
+// The directory takes no new file, though the file in it may still be writable.
+bool DirectoryRefuses(int Error) { return Error == EACCES || Error == EPERM; }
+
+// Unnamed files get their name through /proc; without it they could never be put in place.
+bool UnnamedFilesLinkable() { return access("/proc/self/fd", X_OK) == 0; }
+
+std::string UniqueSuffix() {
+  static const char Chars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  std::string Suffix(6, ' ');
+  for (char& C : Suffix) C = Chars[arc4random_uniform(sizeof Chars - 1)];
+  return Suffix;
 }
 
 void DiscardTmpFile(int Fd, const std::string& TmpName) {
   if (Fd >= 0) close(Fd);
-  unlink(TmpName.c_str());
+  if (!TmpName.empty()) unlink(TmpName.c_str());
 }
 
 }  // namespace
@@ -65,52 +71,133 @@ int TmpFileHandleFor(const std::string& FileName, std::string& TmpName) {
   return Fd;
 }
 
-TBackupStream::TBackupStream(const std::string& AFileName)
-    : THandleStream(-1), FFileName(AFileName), FTargetName(ResolveTarget(AFileName)) {
+TBackupStream::TBackupStream(const std::string& AFileName, bool AKeepBackup)
+    : THandleStream(-1), FFileName(AFileName), FTargetName(ResolveTarget(AFileName)), FKeepBackup(AKeepBackup) {
   struct stat St;
   const bool Exists = stat(FTargetName.c_str(), &St) == 0;
   if (Exists) {
     if (S_ISDIR(St.st_mode)) RaiseOSError(EISDIR);
     if (access(FTargetName.c_str(), W_OK) != 0) throw Exception(AFileName + " is read only");
   }
-  FHandle = TmpFileHandleFor(FTargetName, FTmpName);
-  // Permission bits only: a set-user-id bit must not pass to a file the saver now owns.
-  if (Exists && fchmod(FHandle, St.st_mode & 0777) != 0) {
+  const bool Regular = Exists && S_ISREG(St.st_mode);
+  // A new file would part the other links from the new text.
+  if (Regular && St.st_nlink > 1) {
+    OpenInPlace();
+  } else if (!OpenNewVersion(Exists, Regular)) {
+    OpenInPlace();
+  } else if (Exists && !CarryMetadata(FHandle, FTargetName, St) && Regular) {
+    DiscardTmpFile(FHandle, FTmpName);
+    FHandle = -1;
+    FTmpName.clear();
+    OpenInPlace();
+  }
+}
+
+// False when the directory takes no new file and the existing target may be written in place
+// instead (CanWriteInPlace: a regular file, whose old content can be copied first).
+bool TBackupStream::OpenNewVersion(bool Exists, bool CanWriteInPlace) {
+  if (UnnamedFilesLinkable()) {
+    // A new file gets what the umask leaves of 0666; an existing one's mode is copied after.
+    FHandle = open(ExtractFilePath(FTargetName).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, Exists ? 0600 : 0666);
+    if (FHandle >= 0) return true;
+    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+      if (CanWriteInPlace && DirectoryRefuses(errno)) return false;
+      RaiseLastOSError();
+    }
+  }
+  try {
+    FHandle = TmpFileHandleFor(FTargetName, FTmpName);
+  } catch (const EOSError& E) {
+    if (CanWriteInPlace && DirectoryRefuses(E.ErrorCode)) return false;
+    throw;
+  }
+  if (!Exists && fchmod(FHandle, 0666 & ~CurrentUmask()) != 0) {
     int Error = errno;
     DiscardTmpFile(FHandle, FTmpName);
     RaiseOSError(Error);
   }
+  return true;
 }
 
-TBackupStream::~TBackupStream() {
-  if (FHandle == -1 || HandleClosed) return;
+void TBackupStream::OpenInPlace() {
+  FHandle = open(FTargetName.c_str(), O_RDWR | O_CLOEXEC);
+  if (FHandle < 0) RaiseLastOSError();
+  try {
+    FSafetyCopy = std::make_unique<TSafetyCopy>(FTargetName, FHandle, FKeepBackup);
+  } catch (...) {
+    close(FHandle);
+    FHandle = -1;
+    throw;
+  }
+}
+
+TBackupStream::~TBackupStream() { Abandon(); }
+
+std::string TBackupStream::Abandon() {
+  if (FHandle == -1 || HandleClosed) return "";
   HandleClosed = true;
-  DiscardTmpFile(FHandle, FTmpName);
+  std::string Kept;
+  if (FSafetyCopy) {
+    if (FSafetyCopy->RestoreInto(FHandle)) FSafetyCopy->Release();
+    else Kept = FSafetyCopy->Name();
+    close(FHandle);
+  } else {
+    DiscardTmpFile(FHandle, FTmpName);
+  }
+  return Kept;
 }
 
 void TBackupStream::Save() {
   if (FHandle == -1 || HandleClosed) return;
+  if (FSafetyCopy) SaveInPlace();
+  else SaveNewVersion();
+}
+
+// Links the unnamed new version under a fresh name beside the target, from where it can be
+// renamed over the target in one step.
+void TBackupStream::NameNewVersion() {
+  const std::string Proc = "/proc/self/fd/" + std::to_string(FHandle);
+  for (int Try = 0;; ++Try) {
+    std::string Name = FTargetName + UniqueSuffix();
+    if (linkat(AT_FDCWD, Proc.c_str(), AT_FDCWD, Name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+      FTmpName = Name;
+      return;
+    }
+    if (errno != EEXIST || Try == 100) RaiseLastOSError();
+  }
+}
+
+void TBackupStream::SaveNewVersion() {
   // Until the data is on disk the old file stays where it is: a crash right after the rename
-  // must not leave an empty or partial target. A failure here is a write failure, so the stream
-  // stays open and its destruction removes the temporary file.
+  // must not leave an empty or partial target. Failures up to the close are write failures:
+  // the stream stays open, and abandoning it removes the new version.
   if (fsync(FHandle) != 0) RaiseLastOSError();
+  const std::string BackupName = FTargetName + ".bak";
+  if (FKeepBackup) DiscardOldBackup(BackupName);
+  if (FTmpName.empty()) NameNewVersion();
   HandleClosed = true;
   if (close(FHandle) != 0 && errno != EINTR) {
     int Error = errno;
     DiscardTmpFile(-1, FTmpName);
     RaiseOSError(Error);
   }
-
-  const std::string BackupName = FTargetName + ".bak";
-  DiscardOldBackup(BackupName);
   // A hard link keeps the target in place until the rename below replaces it in one step;
   // only where links are impossible is the old file moved aside first.
-  if (link(FTargetName.c_str(), BackupName.c_str()) != 0 && errno != ENOENT &&
-      rename(FTargetName.c_str(), BackupName.c_str()) != 0)
-    throw Exception(
-        Format("Can't rename old file (%s) to %s", FTargetName.c_str(), BackupName.c_str()));
+  if (FKeepBackup && link(FTargetName.c_str(), BackupName.c_str()) != 0 && errno != ENOENT &&
+      rename(FTargetName.c_str(), BackupName.c_str()) != 0) {
+    DiscardTmpFile(-1, FTmpName);
+    throw Exception(Format("Can't rename old file (%s) to %s", FTargetName.c_str(), BackupName.c_str()));
+  }
   if (rename(FTmpName.c_str(), FTargetName.c_str()) != 0)
-    throw Exception(
-        Format("Can't rename new file (%s) to %s", FTmpName.c_str(), FTargetName.c_str()));
-  SyncDirectory(FTargetName);
+    throw Exception(Format("Can't rename new file (%s) to %s", FTmpName.c_str(), FTargetName.c_str()));
+  SyncDirectoryOf(FTargetName);
+}
+
+void TBackupStream::SaveInPlace() {
+  // Failures here leave the stream open: abandoning it puts the old content back.
+  const off_t End = lseek(FHandle, 0, SEEK_CUR);
+  if (End < 0 || ftruncate(FHandle, End) != 0 || fsync(FHandle) != 0) RaiseLastOSError();
+  HandleClosed = true;
+  close(FHandle);
+  FSafetyCopy->Release();
 }

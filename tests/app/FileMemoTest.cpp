@@ -7,8 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <fcntl.h>
 #include <utime.h>
 
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,7 +29,8 @@ protected:
   }
 };
 
-TEST_F(FileMemo, LineEndsAreDetectedInTheFirstBytesAndWrittenBack) {
+// Bytes in, bytes out: the first line end that holds a LF decides, however far into the file.
+TEST_F(FileMemo, LineEndsAndByteOrderMarkAreWrittenBackAsTheyWereRead) {
   struct TCase {
     const char* Label;
     std::string Content;
@@ -38,16 +42,23 @@ TEST_F(FileMemo, LineEndsAreDetectedInTheFirstBytesAndWrittenBack) {
   const TCase Cases[] = {
       {"CR LF kept", "a\r\nb\r\n", true, true, "a\r\nb\r\n"},
       {"CR LF dropped without Preserve Newline", "a\r\nb\r\n", false, false, "a\nb\n"},
-      {"first CR LF beyond byte 255", Far + "\r\nb\r\n", true, false, Far + "\nb\n"},
+      {"first CR LF beyond byte 255", Far + "\r\nb\r\n", true, true, Far + "\r\nb\r\n"},
       {"CR LF at bytes 254 and 255", std::string(253, 'y') + "\r\nb\r\n", true, true,
        std::string(253, 'y') + "\r\nb\r\n"},
-      {"CR at byte 255, LF beyond", std::string(254, 'y') + "\r\nb\r\n", true, false,
-       std::string(254, 'y') + "\nb\n"},
+      {"CR at byte 255, LF beyond", std::string(254, 'y') + "\r\nb\r\n", true, true,
+       std::string(254, 'y') + "\r\nb\r\n"},
       {"lone CRs are line ends", "a\rb\r", true, false, "a\nb\n"},
-      {"LF and CR in different lines", "a\nb\r\n", true, true, "a\r\nb\r\n"},
-      {"byte-order mark dropped", "\xEF\xBB\xBF" "a\n", true, false, "a\n"},
+      {"lone CRs decide nothing", "a\rb\r\nc\n", true, true, "a\r\nb\r\nc\r\n"},
+      {"a stray CR in a LF file", "a\rb\nc\n", true, false, "a\nb\nc\n"},
+      {"LF first, CR LF later", "a\nb\r\n", true, false, "a\nb\n"},
+      {"byte-order mark kept", "\xEF\xBB\xBF" "a\n", true, false, "\xEF\xBB\xBF" "a\n"},
+      {"byte-order mark kept without Preserve Newline", "\xEF\xBB\xBF" "a\r\n", false, false,
+       "\xEF\xBB\xBF" "a\n"},
+      {"byte-order mark and CR LF", "\xEF\xBB\xBF" "a\r\nb", true, true, "\xEF\xBB\xBF" "a\r\nb\r\n"},
+      {"a mark that is not at the start is text", "a\n\xEF\xBB\xBF" "b\n", true, false, "a\n\xEF\xBB\xBF" "b\n"},
       {"last line gains its end", "a\nb", true, false, "a\nb\n"},
       {"empty file stays empty", "", true, false, ""},
+      {"only a byte-order mark", "\xEF\xBB\xBF", true, false, "\xEF\xBB\xBF"},
   };
   for (const TCase& C : Cases) {
     SCOPED_TRACE(C.Label);
@@ -147,6 +158,63 @@ TEST_F(FileMemo, ChangeOnDiskIsOfferedOnceAndReloadedOnYes) {
   std::filesystem::remove(Path("b.txt"));
   Form->FormActivate(Form);
   EXPECT_EQ(WS.Dialogs().size(), 2u);
+}
+
+// Changes that keep or lower the file's time in whole seconds are changes all the same: each is
+// offered for reloading once, and saving over it asks first.
+TEST_F(FileMemo, AnyChangeOnDiskIsOfferedAndAskedAboutBeforeOverwriting) {
+  struct TCase {
+    const char* Label;
+    std::function<void()> Change;
+  };
+  const TCase Cases[] = {
+      {"replaced by an older file",
+       [&] {
+         Write("theirs.txt", "theirs\n");
+         utimbuf Times{946684800, 946684800};  // 2000-01-01
+         ASSERT_EQ(utime(Path("theirs.txt").c_str(), &Times), 0);
+         std::filesystem::rename(Path("theirs.txt"), Path("a.txt"));
+       }},
+      {"rewritten within the same second",
+       [&] {
+         struct stat St;
+         ASSERT_EQ(stat(Path("a.txt").c_str(), &St), 0);
+         Write("a.txt", "same!\n");  // the same size as before
+         timespec Times[2] = {St.st_atim, St.st_mtim};
+         Times[1].tv_nsec = (Times[1].tv_nsec + 1) % 1000000000;
+         ASSERT_EQ(utimensat(AT_FDCWD, Path("a.txt").c_str(), Times, 0), 0);
+       }},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Label);
+    Write("a.txt", "mine!\n");
+    TFileMemo& M = Open("a.txt");
+    Edit(M, "more");
+    C.Change();
+    const size_t Base = WS.Dialogs().size();
+    const std::string OnDisk = Read("a.txt");
+    WS.AnswerDialog(mrNo);
+    Form->FormActivate(Form);
+    Form->FormActivate(Form);  // offered once
+    ASSERT_EQ(WS.Dialogs().size(), Base + 1);
+    EXPECT_EQ(WS.Dialogs().back().Msg, Path("a.txt") + " on disk has changed. Reload from disk?");
+
+    WS.AnswerDialog(mrNo);
+    EXPECT_THROW(M.Save(), EAbort);
+    ASSERT_EQ(WS.Dialogs().size(), Base + 2);
+    EXPECT_EQ(WS.Dialogs().back().Msg, Path("a.txt") + " on disk has changed. Overwrite it?");
+    EXPECT_EQ(Read("a.txt"), OnDisk);
+    EXPECT_TRUE(M.Lines().Modified());
+
+    WS.AnswerDialog(mrYes);
+    M.Save();
+    EXPECT_EQ(Read("a.txt"), "mine!\nmore\n");
+    EXPECT_FALSE(M.Lines().Modified());
+    Form->FormActivate(Form);  // its own save is no change
+    M.Save();
+    EXPECT_EQ(WS.Dialogs().size(), Base + 3);
+    M.Close();
+  }
 }
 
 TEST_F(FileMemo, SaveAsRenamesTheDocumentAndTheWindow) {

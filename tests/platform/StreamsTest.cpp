@@ -159,7 +159,7 @@ TEST(StreamsTest, CreateTruncatesAndHonoursUmask) {
   ASSERT_EQ(stat(D.Path("g").c_str(), &St), 0);
   EXPECT_EQ(St.st_mode & 0777, 0640u);
   TFileStream R(D.Path("f"), fmOpenRead);
-  EXPECT_EQ(R.Write("x", 1), 0) << "a read-only stream must not write";
+  EXPECT_EQ(R.Write("x", 1), -1) << "a read-only stream must not write";
 }
 
 TEST(StreamsTest, WriteBufferOnFailingDescriptorRaises) {
@@ -169,10 +169,11 @@ TEST(StreamsTest, WriteBufferOnFailingDescriptorRaises) {
     const char* Name;
     std::string Path;
     int Flags;
+    int Reason;  // the system's error, which the message names
   };
   const Case Cases[] = {
-      {"device reporting a full disk", "/dev/full", O_WRONLY},
-      {"descriptor opened for reading", D.Path("ro"), O_RDONLY},
+      {"device reporting a full disk", "/dev/full", O_WRONLY, ENOSPC},
+      {"descriptor opened for reading", D.Path("ro"), O_RDONLY, EBADF},
   };
   for (const auto& C : Cases) {
     int Fd = open(C.Path.c_str(), C.Flags | O_CLOEXEC);
@@ -182,7 +183,7 @@ TEST(StreamsTest, WriteBufferOnFailingDescriptorRaises) {
       S.WriteBuffer("data", 4);
       ADD_FAILURE() << C.Name << ": no write error";
     } catch (const EWriteError& E) {
-      EXPECT_EQ(E.Message(), "Stream write error") << C.Name;
+      EXPECT_EQ(E.Message(), std::string("Stream write error: ") + strerror(C.Reason)) << C.Name;
     }
     close(Fd);
   }

@@ -172,7 +172,7 @@ public:
 // The line-by-line path that lists with undo take while recording.
 class TPerLineList : public TStringList {
 protected:
-  void LoadLines(TStream& Stream) override { TStrings::LoadLines(Stream); }
+  TTextForm LoadLines(TStream& Stream) override { return TStrings::LoadLines(Stream); }
 };
 
 TEST(StringListLoading, LinesEndAtLFCRLFOrLoneCRAndOtherBytesSurvive) {

@@ -1,4 +1,5 @@
-// Kills a process in the middle of a backup save and checks the target is never half a file.
+// Kills a process in the middle of a save and checks the target is never half a file, and that a
+// replacing save leaves nothing behind.
 #include "text/TempStrm.h"
 
 #include "headless/ScratchDir.h"
@@ -22,11 +23,11 @@ std::string Lines(const char* Word, size_t Bytes) {
 }
 
 // Writes Content through a backup stream in 64 KiB pieces; the child process ends after Save.
-pid_t StartSave(const std::string& Target, const std::string& Content) {
+pid_t StartSave(const std::string& Target, const std::string& Content, bool Backup) {
   pid_t Pid = fork();
   if (Pid == 0) {
     try {
-      TBackupStream S(Target);
+      TBackupStream S(Target, Backup);
       constexpr size_t Piece = 64 * 1024;
       for (size_t At = 0; At < Content.size(); At += Piece)
         S.WriteBuffer(Content.data() + At, static_cast<int64_t>(std::min(Piece, Content.size() - At)));
@@ -39,38 +40,72 @@ pid_t StartSave(const std::string& Target, const std::string& Content) {
   return Pid;
 }
 
-TEST(BackupCrashTest, KilledSaveLeavesWholeOldOrWholeNewTarget) {
+struct TCase {
+  const char* Name;
+  bool Backup;
+  bool SecondLink;  // written in place: a kill may leave it mixed, but never without a whole old copy
+};
+
+class BackupCrashTest : public testing::TestWithParam<TCase> {};
+
+TEST_P(BackupCrashTest, KilledSaveLeavesWholeOldOrWholeNewTarget) {
+  const TCase& C = GetParam();
   ScratchDir D;
   const std::string Target = D.Path("table.txt");
   const std::string Old = Lines("old", 3 << 20), New = Lines("new", 24 << 20);
-
-  // An undisturbed save first: it both checks the outcome and tells how long a save takes here,
-  // so that the kills below spread over the writing, the sync and the renames.
-  D.Write("table.txt", Old);
-  auto Start = std::chrono::steady_clock::now();
-  int Status = 0;
-  waitpid(StartSave(Target, New), &Status, 0);
-  auto Whole = std::chrono::steady_clock::now() - Start;
-  ASSERT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0);
-  ASSERT_TRUE(D.Read("table.txt") == New);
-  ASSERT_TRUE(D.Read("table.txt.bak") == Old);
-
-  constexpr int Kills = 12;
-  for (int K = 0; K < Kills; ++K) {
+  auto Reset = [&] {
     std::filesystem::remove_all(D.Dir());
     std::filesystem::create_directory(D.Dir());
     D.Write("table.txt", Old);
-    pid_t Pid = StartSave(Target, New);
+    if (C.SecondLink) std::filesystem::create_hard_link(Target, D.Path("link.txt"));
+  };
+
+  // An undisturbed save first: it both checks the outcome and tells how long a save takes here,
+  // so that the kills below spread over the writing, the sync and the renames.
+  Reset();
+  auto Start = std::chrono::steady_clock::now();
+  int Status = 0;
+  waitpid(StartSave(Target, New, C.Backup), &Status, 0);
+  auto Whole = std::chrono::steady_clock::now() - Start;
+  ASSERT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0);
+  ASSERT_TRUE(D.Read("table.txt") == New);
+  if (C.SecondLink) {
+    ASSERT_TRUE(D.Read("link.txt") == New);
+  }
+  ASSERT_TRUE(D.Read("table.txt.bak") == (C.Backup ? Old : "<missing>"));
+  ASSERT_EQ(D.Snapshot().size(), 1u + C.Backup + C.SecondLink) << "something was left behind";
+
+  constexpr int Kills = 12;
+  for (int K = 0; K < Kills; ++K) {
+    Reset();
+    pid_t Pid = StartSave(Target, New, C.Backup);
     std::this_thread::sleep_for(Whole * K / (Kills - 2));
     kill(Pid, SIGKILL);
     waitpid(Pid, &Status, 0);
 
-    const std::string Now = D.Read("table.txt");
     SCOPED_TRACE("kill " + std::to_string(K) + " of " + std::to_string(Kills));
-    ASSERT_TRUE(Now == Old || Now == New) << "target has " << Now.size() << " bytes";
-    const std::string Backup = D.Read("table.txt.bak");
-    EXPECT_TRUE(Backup == Old || (Backup == "<missing>" && Now == Old)) << "backup has " << Backup.size() << " bytes";
+    const std::string Now = D.Read("table.txt");
+    bool OldCopy = false;
+    for (const auto& [Name, Content] : D.Snapshot())
+      if (Name != "table.txt" && Name != "link.txt" && Content == Old) OldCopy = true;
+    if (C.SecondLink) {
+      EXPECT_TRUE(Now == Old || Now == New || OldCopy) << "target has " << Now.size() << " bytes and no old copy";
+      EXPECT_EQ(D.Read("link.txt"), Now) << "the links parted";
+    } else {
+      ASSERT_TRUE(Now == Old || Now == New) << "target has " << Now.size() << " bytes";
+      // A replacing save leaves its new version unnamed until the last moment.
+      EXPECT_LE(D.Snapshot().size(), 1u + C.Backup) << "something was left behind";
+    }
+    if (C.Backup) {
+      const std::string Backup = D.Read("table.txt.bak");
+      EXPECT_TRUE(Backup == Old || (Backup == "<missing>" && Now == Old)) << "backup has " << Backup.size() << " bytes";
+    }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Saves, BackupCrashTest,
+                         testing::Values(TCase{"KeepBackup", true, false}, TCase{"NoBackup", false, false},
+                                         TCase{"InPlaceKeepBackup", true, true}, TCase{"InPlaceNoBackup", false, true}),
+                         [](const testing::TestParamInfo<TCase>& I) { return std::string(I.param.Name); });
 
 }  // namespace

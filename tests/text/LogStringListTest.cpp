@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -474,10 +475,15 @@ TEST(LogStringListSaving, ARelativeNameIsSavedInTheCurrentDirectory) {
   EXPECT_EQ(D.Read("rel.txt"), "x\n");
 }
 
-TEST(LogStringListSaving, AFileThatCannotBeCreatedRaisesAStreamError) {
+TEST(LogStringListSaving, AFileThatCannotBeCreatedIsNamedWithTheReason) {
   TLogStringList L;
   L.SetText("x\n");
-  EXPECT_THROW(L.SaveToFileEnh("/nonexistent-dir/f.txt", false, false), EStreamError);
+  try {
+    L.SaveToFileEnh("/nonexistent-dir/f.txt", false, false);
+    ADD_FAILURE() << "saved into a missing directory";
+  } catch (const EReportException& E) {
+    EXPECT_EQ(E.Message(), std::string("Cannot save /nonexistent-dir/f.txt: ") + strerror(ENOENT));
+  }
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 
 #include "platform/Exceptions.h"
 #include "platform/SysUtils.h"
+#include "headless/ChildProcess.h"
 #include "headless/ScratchDir.h"
+#include "headless/SmallDisk.h"
 
 #include <gtest/gtest.h>
 
@@ -54,10 +56,10 @@ TEST_F(TempStrmTest, SaveKeepsPermissionsAndBacksUpOldContent) {
     chmod(Target.c_str(), C.Old);
     {
       TBackupStream S(Target);
-      EXPECT_EQ(S.TmpName().size(), Target.size() + 6);
-      EXPECT_EQ(S.TmpName().compare(0, Target.size(), Target), 0) << S.TmpName();
       S.WriteBuffer("new\n", 4);
-      EXPECT_EQ(D.Read("doc.txt"), "old\n") << "target touched before Save";
+      // The new version has no name until Save: a crash now leaves nothing behind.
+      EXPECT_EQ(D.Snapshot(), (Files{{"doc.txt", "old\n"}})) << "target touched or litter before Save";
+      EXPECT_EQ(S.TmpName(), "");
       S.Save();
     }
     EXPECT_EQ(D.Snapshot(), (Files{{"doc.txt", "new\n"}, {"doc.txt.bak", "old\n"}}));
@@ -65,10 +67,30 @@ TEST_F(TempStrmTest, SaveKeepsPermissionsAndBacksUpOldContent) {
   }
 }
 
-TEST_F(TempStrmTest, NewFileKeepsOwnerOnlyModeAndHasNoBackup) {
-  SaveThrough(Target, "first\n");
-  EXPECT_EQ(D.Snapshot(), (Files{{"doc.txt", "first\n"}}));
-  EXPECT_EQ(ModeOf(Target), 0600u);
+TEST_F(TempStrmTest, NewFileGetsWhatTheUmaskLeavesAndHasNoBackup) {
+  for (mode_t Mask : {022, 077, 002}) {
+    mode_t Was = umask(Mask);
+    SaveThrough(Target, "first\n");
+    umask(Was);
+    EXPECT_EQ(D.Snapshot(), (Files{{"doc.txt", "first\n"}}));
+    EXPECT_EQ(ModeOf(Target), 0666u & ~Mask) << std::oct << Mask;
+    fs::remove(Target);
+  }
+}
+
+// The named temporary file, where the file system keeps no unnamed ones.
+TEST_F(TempStrmTest, TmpFileHandleForMakesAFreshOwnerOnlyFileBesideTheName) {
+  std::string First, Second;
+  int A = TmpFileHandleFor(Target, First), B = TmpFileHandleFor(Target, Second);
+  close(A);
+  close(B);
+  EXPECT_NE(First, Second);
+  for (const std::string& Name : {First, Second}) {
+    EXPECT_EQ(Name.size(), Target.size() + 6);
+    EXPECT_EQ(Name.compare(0, Target.size(), Target), 0) << Name;
+    EXPECT_EQ(ModeOf(Name), 0600u);
+  }
+  EXPECT_THROW(TmpFileHandleFor(D.Path("missing/doc.txt"), First), EOSError);
 }
 
 TEST_F(TempStrmTest, SavingTwiceBacksUpTheFirstSave) {
@@ -97,7 +119,7 @@ TEST_F(TempStrmTest, DestroyWithoutSaveLeavesTargetAndRemovesTemporaryFile) {
   {
     TBackupStream S(Target);
     S.WriteBuffer("partial", 7);
-    EXPECT_TRUE(fs::exists(S.TmpName()));
+    EXPECT_EQ(D.Snapshot(), (Files{{"doc.txt", "old"}}));
   }
   EXPECT_EQ(D.Snapshot(), (Files{{"doc.txt", "old"}}));
 }
@@ -155,70 +177,8 @@ TEST_F(TempStrmTest, SymbolicLinkLoopIsRefused) {
   EXPECT_THROW(TBackupStream S(D.Path("a")), EOSError);
 }
 
-// Runs Body in a child process, without root's privileges when the tests run as root (root may
-// write anywhere, so permission bits would stop nothing). The child reports the message of the
-// exception Body raised; "" when Body returned.
-struct ChildResult {
-  bool Skipped = false;
-  std::string Message;
-};
-
-ChildResult RunInChild(bool Unprivileged, const std::function<void()>& Prepare,
-                       const std::function<void()>& Body) {
-  int Pipe[2];
-  if (pipe(Pipe) != 0) return {true, "pipe failed"};
-  pid_t Pid = fork();
-  if (Pid == 0) {
-    close(Pipe[0]);
-    if (Unprivileged && geteuid() == 0 &&
-        (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
-      _exit(77);
-    Prepare();
-    std::string Msg;
-    try {
-      Body();
-    } catch (const Exception& E) {
-      Msg = E.Message();
-    }
-    if (write(Pipe[1], Msg.data(), Msg.size()) < 0) _exit(2);
-    _exit(0);
-  }
-  close(Pipe[1]);
-  ChildResult R;
-  char Buf[512];
-  for (ssize_t N; (N = read(Pipe[0], Buf, sizeof Buf)) > 0;) R.Message.append(Buf, static_cast<size_t>(N));
-  close(Pipe[0]);
-  int Status = 0;
-  waitpid(Pid, &Status, 0);
-  if (WIFEXITED(Status) && WEXITSTATUS(Status) == 77) R.Skipped = true;
-  EXPECT_TRUE(WIFEXITED(Status) && (WEXITSTATUS(Status) == 0 || R.Skipped)) << "child status " << Status;
-  return R;
-}
-
-// A small file system for the target's directory; unmounted again when the test ends.
-class SmallDisk {
-public:
-  explicit SmallDisk(const std::string& Dir) : FDir(Dir) {
-    fs::create_directory(Dir);
-    FMounted = mount("tmpfs", Dir.c_str(), "tmpfs", 0, "size=64k") == 0;
-  }
-  ~SmallDisk() {
-    if (FMounted) umount2(FDir.c_str(), MNT_DETACH);
-  }
-  // Where mounting is not allowed, a file-size limit makes writes fail the same way.
-  void LimitChild() const {
-    if (FMounted) return;
-    signal(SIGXFSZ, SIG_IGN);
-    struct rlimit L = {64 * 1024, 64 * 1024};
-    setrlimit(RLIMIT_FSIZE, &L);
-  }
-
-private:
-  std::string FDir;
-  bool FMounted;
-};
-
 // Every failure before the new file is in place leaves target, backup and directory as they were.
+// (A writable file in a directory that takes no new file is saved in place: see SaveToFileTest.)
 TEST_F(TempStrmTest, FailuresLeaveTargetAndBackupUntouched) {
   SmallDisk Disk(D.Path("small"));
   const std::string Big(1 << 20, 'x');
@@ -234,12 +194,6 @@ TEST_F(TempStrmTest, FailuresLeaveTargetAndBackupUntouched) {
   const Case Cases[] = {
       {"read-only target", "doc.txt", [&] { chmod(Target.c_str(), 0444); }, [] {}, true,
        Target + " is read only"},
-      {"directory without write permission", "doc.txt",
-       [&] {
-         chmod(Target.c_str(), 0666);
-         chmod(D.Dir().c_str(), 0555);
-       },
-       [] {}, true, strerror(EACCES)},
       {"target is a directory", "sub", [&] { fs::create_directory(D.Path("sub")); }, [] {}, false,
        strerror(EISDIR)},
       {"disk full", Small, [] {}, [&] { Disk.LimitChild(); }, false, "Stream write error"},
