@@ -2,12 +2,10 @@
 #include "app/FileMemo.h"
 
 #include "app/LoadProgress.h"
-#include "app/TabTextForm.h"
 #include "platform/Application.h"
 #include "platform/ComCtrls.h"
 #include "platform/Dialogs.h"
 #include "platform/Exceptions.h"
-#include "platform/FileDialogs.h"
 #include "platform/Streams.h"
 #include "platform/SysUtils.h"
 
@@ -21,25 +19,13 @@ int32_t FileAge(const std::string& FileName) {
 }
 
 // A document opens at its start rather than following its end as a log does.
-TFileMemo::TFileMemo(TComponent* AOwner) : TFileMemoBase(AOwner) { SetAutoScroll(false); }
+TFileMemo::TFileMemo(TComponent* AOwner, TDocumentHost& AHost) : TFileMemoBase(AOwner), FHost(AHost) {
+  SetAutoScroll(false);
+}
 
 TTabSheet* TFileMemo::TabSheet() const { return dynamic_cast<TTabSheet*>(Owner()); }
 
-TTabbedMainText& TFileMemo::MainText() const {
-  TTabSheet* Sheet = TabSheet();
-  auto* Form = Sheet ? dynamic_cast<TTabbedMainText*>(Sheet->Owner()) : nullptr;
-  if (!Form) throw EComponentError("The document is not in a tab of the main window");
-  return *Form;
-}
-
 namespace {
-
-// ".txt" of "/a/b.txt"; empty when the name part has no dot.
-std::string ExtractFileExt(const std::string& FileName) {
-  std::string Name = ExtractFileName(FileName);
-  size_t Dot = Name.rfind('.');
-  return Dot == std::string::npos ? std::string() : Name.substr(Dot);
-}
 
 // Turns undo recording back on however loading ends.
 class TRecordUndoOff {
@@ -56,13 +42,10 @@ private:
 }  // namespace
 
 void TFileMemo::LoadFile(const std::string& AFileName, bool APreserveNewline) {
-  TTabbedMainText& Form = MainText();
-  // Nothing may load while another load keeps the window responsive.
-  if (Form.Loading()) throw EAbort();
+  std::unique_ptr<TLoadTicket> Ticket = FHost.BeginLoad(*this, AFileName);
   TFileStream Stream(AFileName, fmOpenRead | fmShareDenyNone);
   PreserveNewline = APreserveNewline;
-  TLoadScope Scope(Form, *this, AFileName);
-  TProgressStream Progress(Stream, [&Scope](int64_t Done, int64_t Total) { Scope.Progress(Done, Total); });
+  TProgressStream Progress(Stream, [&Ticket](int64_t Done, int64_t Total) { Ticket->Progress(Done, Total); });
   TRecordUndoOff Guard(Lines());
   Lines().LoadFromStream(Progress);
   // The file's own convention, however long its first line: a guess from its first bytes
@@ -83,7 +66,7 @@ void TFileMemo::SetFileName(const std::string& AFileName) {
   if (Sheet) {
     Sheet->SetCaption("");
     std::string Candidate = "[Untitled]";
-    for (int N = 1; MainText().TabWithName(Candidate); ++N) Candidate = Format("[Untitled %d]", N);
+    for (int N = 1; FHost.CaptionTaken(Candidate); ++N) Candidate = Format("[Untitled %d]", N);
     Sheet->SetCaption(Candidate);
   }
   LastFileAge = -1;
@@ -106,35 +89,15 @@ void TFileMemo::Save() {
 }
 
 void TFileMemo::SaveToFile(const std::string& AFileName) {
-  Lines().SaveToFileEnh(AFileName, MainText().KeepBackupChecked(), AlienNewline);
-}
-
-TFileMemo* TFileMemo::OtherMemoWithFileName(const std::string& Name) const {
-  TTabbedMainText& Form = MainText();
-  TPageControl& Pages = *Form.PageControl;
-  for (int32_t I = 0; I < Pages.PageCount(); ++I) {
-    TFileMemo* Memo = Form.MemoOf(Pages.Pages(I));
-    if (Memo && Memo != this && Memo->FileName() == Name) return Memo;
-  }
-  return nullptr;
+  Lines().SaveToFileEnh(AFileName, FHost.KeepBackup(), AlienNewline);
 }
 
 void TFileMemo::SaveAs() {
-  TTabbedMainText& Form = MainText();
-  TSaveDialog& Dialog = *Form.SaveDialog;
-  const std::string LastChosen = Dialog.FileName();
-  Dialog.SetFilter(Form.OpenDialog->Filter());
-  Dialog.SetFilterIndex(Form.OpenDialog->FilterIndex());
-  Dialog.SetDefaultExt(ExtractFileExt(LastChosen));
-  Dialog.SetFileName(FFileName);
-  if (!Dialog.Execute()) {
-    Dialog.SetFileName(LastChosen);
-    return;
-  }
-  const std::string Chosen = Dialog.FileName();
+  std::string Chosen;
+  if (!FHost.AskSaveName(*this, Chosen)) return;
   // A file is open in one tab at most: the other tab holding the chosen file goes, and its
   // unsaved changes only with the user's consent.
-  TFileMemo* Other = OtherMemoWithFileName(ExpandFileName(Chosen));
+  TFileMemo* Other = FHost.DocumentWithFileName(ExpandFileName(Chosen), this);
   if (Other && Other->Lines().Modified() &&
       MessageDlg(Format("File %s is already open in another window, and has been modified. Continue?", Chosen.c_str()),
                  mtWarning, {mbYes, mbNo}) != mrYes)
@@ -143,8 +106,7 @@ void TFileMemo::SaveAs() {
   SetFileName(Chosen);
   ResetModified();
   if (Other) Other->Close();
-  TTabSheet* Sheet = TabSheet();
-  if (Sheet && Form.PageControl->ActivePage() == Sheet) Form.SwitchToSheet(Sheet);
+  FHost.DocumentRenamed(*this);
 }
 
 void TFileMemo::CheckAge() {
@@ -179,14 +141,4 @@ void TFileMemo::QueryClose(bool& CanClose) {
   if (CanClose) Close();
 }
 
-void TFileMemo::Close() {
-  TTabbedMainText& Form = MainText();
-  TTabSheet* Sheet = TabSheet();
-  TPageControl& Pages = *Form.PageControl;
-  if (Pages.ActivePage() == Sheet) {
-    int32_t Index = Sheet->PageIndex();
-    int32_t Neighbour = Index > 0 ? Index - 1 : Index + 1;
-    if (Neighbour < Pages.PageCount()) Form.SwitchToSheet(Pages.Pages(Neighbour));
-  }
-  delete Sheet;
-}
+void TFileMemo::Close() { FHost.CloseDocument(*this); }

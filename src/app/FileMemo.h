@@ -1,6 +1,7 @@
 // TFileMemo: a document bound to one file: loading with newline detection, saving, changes on disk, closing.
 #pragma once
 
+#include "app/DocumentHost.h"
 #include "app/FileStamp.h"
 #include "editing/EditLog.h"
 
@@ -8,7 +9,6 @@
 #include <string>
 
 class TTabSheet;
-class TTabbedMainText;
 
 // The control a document is built on.
 using TFileMemoBase = TEditLog;
@@ -18,9 +18,10 @@ using TFileMemoBase = TEditLog;
 int32_t FileAge(const std::string& FileName);
 
 // Lives in a tab sheet of the main window, which owns it; freeing the sheet frees the document.
+// Everything else it needs of the window comes through its host.
 class TFileMemo : public TFileMemoBase {
 public:
-  explicit TFileMemo(TComponent* AOwner);
+  TFileMemo(TComponent* AOwner, TDocumentHost& AHost);
 
   // Reads the file into the document without recording undo. With APreserveNewline, a file
   // whose first line end holding a LF is CR LF makes the document write CR LF.
@@ -34,10 +35,10 @@ public:
   // Under the current name, or through SaveAs for an untitled document. A file that changed on
   // disk since the document last matched it is overwritten only after a Yes.
   void Save();
-  // Asks for a name with the main window's save dialog, then saves; cancel does nothing.
+  // Asks the host for a name, then saves; cancel does nothing.
   void SaveAs();
-  // Writes the lines with the document's line end, keeping a backup when the main window's
-  // Keep Backup option is checked.
+  // Writes the lines with the document's line end, keeping a backup when the host's Keep Backup
+  // option is on.
   void SaveToFile(const std::string& AFileName);
   // Offers to reload when the file on disk is not the one the document last matched; each
   // change is offered once.
@@ -55,12 +56,10 @@ public:
   bool PreserveNewline = false;
 
 private:
-  TTabbedMainText& MainText() const;
-  // The other document of the main window that has FileName Name; none when there is none.
-  TFileMemo* OtherMemoWithFileName(const std::string& Name) const;
   // The file exists and is not the one the document was last loaded from or saved to.
   bool ChangedOnDisk(const TFileStamp& Now) const { return Now.Exists && Now != FMatchedStamp; }
 
+  TDocumentHost& FHost;
   std::string FFileName;
   TFileStamp FMatchedStamp;   // the file as the document last matched it
   TFileStamp FReportedStamp;  // the last change offered for reloading

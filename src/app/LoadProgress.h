@@ -1,6 +1,7 @@
 // Long file loads: a stream that tells how far it was read, and the window kept responsive meanwhile.
 #pragma once
 
+#include "app/DocumentHost.h"
 #include "platform/Streams.h"
 
 #include <cstdint>
@@ -33,14 +34,14 @@ private:
 // leave the documents alone. Once the load has run for the window's LoadProgressDelay, the
 // window stops taking input, the document hides (its lines are half built), the status bar
 // shows "Loading <name>: n%" and pending events are handled at each piece read.
-class TLoadScope {
+class TLoadScope : public TLoadTicket {
 public:
   TLoadScope(TTabbedMainText& Form, TFileMemo& Memo, const std::string& FileName);
-  ~TLoadScope();
+  ~TLoadScope() override;
   TLoadScope(const TLoadScope&) = delete;
   TLoadScope& operator=(const TLoadScope&) = delete;
 
-  void Progress(int64_t Done, int64_t Total);
+  void Progress(int64_t Done, int64_t Total) override;
 
 private:
   TTabbedMainText& FForm;

@@ -86,7 +86,6 @@ void TTabbedMainText::Notification(TComponent* AComponent, TOperation Operation)
   if (Operation == opRemove && AComponent == InitialTabSheet) InitialTabSheet = nullptr;
 }
 
-bool TTabbedMainText::KeepBackupChecked() const { return MenuItem("KeepBackup").Checked(); }
 bool TTabbedMainText::PreserveNewlineChecked() const { return MenuItem("PreserveNewline").Checked(); }
 bool TTabbedMainText::SlaveChecked() const { return MenuItem("Slave").Checked(); }
 

@@ -1,9 +1,11 @@
 // TTabbedMainText: the editor's main window with its menus, actions, tool bar, tabs and status bar.
 #pragma once
 
+#include "app/DocumentHost.h"
 #include "platform/Forms.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,7 +23,7 @@ class TStatusBar;
 class TTabSheet;
 class TToolBar;
 
-class TTabbedMainText : public TCustomForm {
+class TTabbedMainText : public TCustomForm, public TDocumentHost {
 public:
   explicit TTabbedMainText(TComponent* AOwner);
   ~TTabbedMainText() override;
@@ -101,6 +103,15 @@ public:
   // Takes the result message (TResultAction) of the active document into the last status panel.
   bool ExecuteAction(TBasicAction& Action) override;
 
+  // What its documents ask of the window ------------------------------------------------------
+  bool KeepBackup() const override;
+  std::unique_ptr<TLoadTicket> BeginLoad(TFileMemo& Memo, const std::string& FileName) override;
+  bool CaptionTaken(const std::string& Caption) const override;
+  TFileMemo* DocumentWithFileName(const std::string& FileName, const TFileMemo* Except) const override;
+  bool AskSaveName(const TFileMemo& Memo, std::string& Chosen) override;
+  void DocumentRenamed(TFileMemo& Memo) override;
+  void CloseDocument(TFileMemo& Memo) override;
+
   // Requests of master programs ---------------------------------------------------------------
   // Handles one message of the message server, if one is waiting.
   void IPChandler(TObject* Sender);
@@ -109,7 +120,6 @@ public:
   bool TryAndSaveAll();
 
   // Options read when they are used.
-  bool KeepBackupChecked() const;
   bool PreserveNewlineChecked() const;
   bool SlaveChecked() const;
 

@@ -19,7 +19,7 @@ TTabSheet* TTabbedMainText::MakeNewTab() {
   auto* Sheet = new TTabSheet(this);
   Sheet->OnShow = [this](TObject* Sender) { TabSheetShow(Sender); };
   Sheet->SetTabStop(false);
-  auto* Memo = new TFileMemo(Sheet);
+  auto* Memo = new TFileMemo(Sheet, *this);
   Memo->SetAlign(alClient);
   Memo->SetBevelOuter(bvLowered);
   Memo->SetWantTabs(true);
