@@ -161,6 +161,8 @@ void Reference_Write(benchmark::State& State) { RawWrite(State, false); }
 void Reference_WriteFsync(benchmark::State& State) { RawWrite(State, true); }
 
 // With a backup each round also replaces the previous round's backup, as a second save does.
+// Both saves are durable (synced before the new file takes the name), so write + fsync is their
+// like-for-like reference; the ratio to a bare write() shows what durability costs here.
 void SaveToFileEnh(benchmark::State& State, bool Backup) {
   std::string Out = OutputFile();
   TRounds Rounds(State);
@@ -171,8 +173,8 @@ void SaveToFileEnh(benchmark::State& State, bool Backup) {
     Document->SaveToFileEnh(Out, Backup, false);
     Rounds.Stop();
   }
-  if (Backup) State.counters["save_vs_write_fsync_ratio"] = Rounds.Best / WriteFsyncSeconds;
-  else State.counters["save_vs_write_ratio"] = Rounds.Best / WriteSeconds;
+  State.counters["save_vs_write_fsync_ratio"] = Rounds.Best / WriteFsyncSeconds;
+  State.counters["save_vs_write_ratio"] = Rounds.Best / WriteSeconds;
   if (FileSize(Out) != FileSize(SourceFile())) State.SkipWithError("the saved file differs in size");
   State.SetBytesProcessed(State.iterations() * FileSize(Out));
 }
@@ -217,8 +219,8 @@ void FileRounds(benchmark::internal::Benchmark* B) {
 BENCHMARK(Reference_ReadAndCountLines)->Apply(FileRounds);
 BENCHMARK(LoadFromFile_RecordingOff)->Apply(FileRounds);
 BENCHMARK(Reference_Write)->Apply(FileRounds);
-BENCHMARK(Save_NoBackup)->Apply(FileRounds);
 BENCHMARK(Reference_WriteFsync)->Apply(FileRounds);
+BENCHMARK(Save_NoBackup)->Apply(FileRounds);
 BENCHMARK(Save_Backup)->Apply(FileRounds);
 BENCHMARK(UndoOneLineStep)
     ->Arg(10)

@@ -147,6 +147,19 @@ std::string TBackupStream::Abandon() {
   return Kept;
 }
 
+int64_t TBackupStream::Write(const void* Buffer, int64_t Count) {
+  int64_t N = THandleStream::Write(Buffer, Count);
+  if (N > 0) FWritten += N;
+  // Without this the whole file would sit in the page cache until the final sync, which then
+  // takes as long again as the writing did.
+  constexpr int64_t Stride = 8 << 20;
+  if (FWritten - FWrittenBack >= Stride) {
+    sync_file_range(FHandle, FWrittenBack, FWritten - FWrittenBack, SYNC_FILE_RANGE_WRITE);
+    FWrittenBack = FWritten;
+  }
+  return N;
+}
+
 void TBackupStream::Save() {
   if (FHandle == -1 || HandleClosed) return;
   if (FSafetyCopy) SaveInPlace();

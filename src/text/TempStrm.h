@@ -25,6 +25,8 @@ public:
   TBackupStream(const TBackupStream&) = delete;
   TBackupStream& operator=(const TBackupStream&) = delete;
 
+  // Hands written data on to the disk as it goes, so that Save's sync waits only for the tail.
+  int64_t Write(const void* Buffer, int64_t Count) override;
   // Makes the written data durable and puts it in place. Through a symbolic link the file
   // linked to is replaced, and its backup sits beside it.
   void Save();
@@ -50,5 +52,7 @@ private:
   std::string FTargetName;  // FileName with symbolic links resolved: the file really replaced
   bool FKeepBackup;
   bool HandleClosed = false;
+  int64_t FWritten = 0;      // bytes written so far, from the file's start
+  int64_t FWrittenBack = 0;  // of those, the ones handed to the disk
   std::unique_ptr<TSafetyCopy> FSafetyCopy;  // only while writing in place
 };
