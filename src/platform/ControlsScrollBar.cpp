@@ -21,6 +21,9 @@ void TScrollBar::SetParams(int32_t APosition, int32_t AMin, int32_t AMax, int32_
   APageSize = std::clamp(APageSize, 0, AMax - AMin + 1);
   int32_t Last = APageSize > 0 ? AMax - APageSize + 1 : AMax;
   APosition = std::clamp(APosition, AMin, Last);
+  // A native bar told its unchanged state may lay itself out and repaint its parent again, and
+  // a parent that sets its bars while painting would then paint for ever.
+  if (APosition == FPosition && AMin == FMin && AMax == FMax && APageSize == FPageSize) return;
   bool Moved = APosition != FPosition;
   FPosition = APosition;
   FMin = AMin;
@@ -31,11 +34,13 @@ void TScrollBar::SetParams(int32_t APosition, int32_t AMin, int32_t AMax, int32_
 }
 
 void TScrollBar::SetSmallChange(int32_t Value) {
+  if (Value == FSmallChange) return;
   FSmallChange = Value;
   UpdateNative();
 }
 
 void TScrollBar::SetLargeChange(int32_t Value) {
+  if (Value == FLargeChange) return;
   FLargeChange = Value;
   UpdateNative();
 }

@@ -23,10 +23,10 @@ protected:
     WidgetSet = nullptr;
   }
 
-  // Runs the loop until Done holds, for a bounded number of rounds.
+  // Runs the loop until Done holds, for a bounded number of rounds of about 5 ms.
   template <class P>
-  bool PumpUntil(P Done) {
-    for (int Round = 0; Round < 300 && !Done(); ++Round) {
+  bool PumpUntil(P Done, int Rounds = 300) {
+    for (int Round = 0; Round < Rounds && !Done(); ++Round) {
       Gtk.AppProcessMessages();
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }

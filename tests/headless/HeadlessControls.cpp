@@ -67,6 +67,7 @@ TPoint THeadlessRecord::Origin() {
 
 void THeadlessScrollBar::SetParams(bool AVertical, int32_t APosition, int32_t AMin, int32_t AMax, int32_t APageSize,
                                    int32_t ASmall, int32_t ALarge) {
+  ++ParamsSent;
   Vertical = AVertical;
   Position = APosition;
   Min = AMin;

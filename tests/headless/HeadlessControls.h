@@ -70,6 +70,7 @@ public:
                  int32_t ALarge) override;
   bool Vertical = false;
   int32_t Position = 0, Min = 0, Max = 0, PageSize = 0, SmallChange = 0, LargeChange = 0;
+  int32_t ParamsSent = 0;  // calls of SetParams
 };
 
 // Tabs lie in a row 24 pixels high at the top, left to right; a tab is TabWidth wide, or 8

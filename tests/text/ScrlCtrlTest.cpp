@@ -121,6 +121,32 @@ TEST_F(Scrollable, BarsHugTheEdgesInsideTheFrameAndACornerPanelFillsTheSquareBet
   EXPECT_EQ(S->PaintRect(), Rect(1, 1, 199, 99));
 }
 
+// The text view sets its bars on every paint; a native bar told anything then may repaint its
+// parent, and the view would paint for ever.
+TEST_F(Scrollable, BarsSetAgainWithNothingChangedLeaveTheirWidgetsAlone) {
+  S->VertScrollBar().SetPageSize(5);
+  S->HorzScrollBar().SetPageSize(8);
+  Ranges(10, 10);
+  auto& H = dynamic_cast<THeadlessScrollBar&>(THeadlessWidgetSet::NativeOf(*Widget(sbHorizontal)));
+  auto& V = dynamic_cast<THeadlessScrollBar&>(THeadlessWidgetSet::NativeOf(*Widget(sbVertical)));
+  const int32_t HSent = H.ParamsSent, VSent = V.ParamsSent;
+  const TRect HBounds = H.Bounds, VBounds = V.Bounds;
+  Native().Invalid.clear();
+
+  Ranges(10, 10);
+  S->UpdateScrollBars();
+  EXPECT_EQ(H.ParamsSent, HSent);
+  EXPECT_EQ(V.ParamsSent, VSent);
+  EXPECT_EQ(H.Bounds, HBounds);
+  EXPECT_EQ(V.Bounds, VBounds);
+  EXPECT_TRUE(Native().Invalid.empty());
+
+  Ranges(10, 20);
+  EXPECT_EQ(V.ParamsSent, VSent + 1) << "a change still reaches the widget, once";
+  EXPECT_EQ(V.Max, 24);
+  EXPECT_EQ(H.ParamsSent, HSent);
+}
+
 TEST_F(Scrollable, APaintRectangleTooSmallForContentStaysOnePixelHighAndWide) {
   S->SetBevelOuter(bvNone);
   S->SetTopMargin(2);
