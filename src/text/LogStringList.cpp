@@ -197,7 +197,10 @@ void TLogStringList::Changed() {
 }
 
 void TLogStringList::SetUpdateState(bool Updating) {
-  if (!FUpdating && Updating && FRecordUndo && GetPointVar) RecordPoint(false);
+  if (!FUpdating && Updating && FRecordUndo && GetPointVar) {
+    FStepCaret = GetPointVar();
+    FStepModified = FModified;
+  }
   TStringList::SetUpdateState(Updating);
   FUpdating = Updating;
   if (Updating) return;
@@ -212,9 +215,13 @@ void TLogStringList::SetUpdateState(bool Updating) {
 
 void TLogStringList::CloseUndoStep() {
   if (FRecordUndo) {
-    if (GetPointVar) RecordPoint(true);
-    else if (CanUndo()) (*FUndoList)[FNextUndoItem].Flags.Include(unEndUpdate);
+    // A bracket whose opening caret is still pending changed nothing and leaves no trace,
+    // unless it closes changes made outside any bracket.
+    if (GetPointVar && (!FStepCaret || (CanUndo() && !(*FUndoList)[FNextUndoItem].Flags.Contains(unEndUpdate))))
+      RecordPoint();
+    else if (!GetPointVar && CanUndo()) (*FUndoList)[FNextUndoItem].Flags.Include(unEndUpdate);
   }
+  FStepCaret.reset();
   if (FUndoAborted) {
     FRecordUndo = true;
     FUndoAborted = false;
@@ -229,17 +236,29 @@ void TLogStringList::RecordLine(TUndoActions Action, int32_t Number, std::string
   A.Line = std::move(Line);
 }
 
-void TLogStringList::RecordPoint(bool EndsStep) {
+void TLogStringList::RecordPoint() {
   TPoint P = GetPointVar();
   TUndoAction& A = NextUndoAction(0);
   A.Action = aPoint;
   A.Point = P;
-  if (EndsStep) A.Flags.Include(unEndUpdate);
+  A.Flags.Include(unEndUpdate);
 }
 
 // ---- history -----------------------------------------------------------------------------------
 
 TUndoAction& TLogStringList::NextUndoAction(int64_t Size) {
+  // A step's opening caret is recorded with its first change, so that a command that changes
+  // nothing records no step and drops nothing that could be redone.
+  if (FStepCaret) {
+    const TPoint Caret = *FStepCaret;
+    FStepCaret.reset();
+    const bool Now = FModified;
+    FModified = FStepModified;  // undoing the step restores the state from before it
+    TUndoAction& A = NextUndoAction(0);
+    FModified = Now;
+    A.Action = aPoint;
+    A.Point = Caret;
+  }
   if (!FUndoList) {
     FUndoList.emplace();
     FNextUndoItem = -1;

@@ -109,6 +109,8 @@ private:
   int32_t FNextUndoItem = -1;
   bool FUpdating = false;
   bool FModified = false;
+  std::optional<TPoint> FStepCaret;  // the caret a step opened with, until its first change
+  bool FStepModified = false;        // and whether the text was modified then
   bool FRecordUndo = false;
   bool FUndoAborted = false;
 
@@ -126,7 +128,7 @@ private:
   void CloseUndoStep();
   TUndoAction& NextUndoAction(int64_t Size);
   void RecordLine(TUndoActions Action, int32_t Number, std::string Line);
-  void RecordPoint(bool EndsStep);
+  void RecordPoint();  // the caret that ends a step
   void FreeUndoItem(TUndoAction& Item);
   void ClearUndoListFrom(int32_t Index);
   void SwapLine(TUndoAction& Item);

@@ -78,6 +78,20 @@ TEST_F(EditLogCommands, AltBackSpaceUndoesAndCtrlShiftZRedoesWithTheCaret) {
   EXPECT_EQ(State(), "ab|\n") << "nothing left to undo";
 }
 
+// A key that changes nothing leaves no step behind, so what was undone can still be redone.
+TEST_F(EditLogCommands, KeysThatChangeNothingKeepWhatCanBeRedone) {
+  for (const char* Idle : {"Home BackSpace", "C-End Delete", "C-End C-k"}) {
+    SCOPED_TRACE(Idle);
+    Load("|ab\n");
+    Play("x A-BackSpace");
+    Play(Idle);
+    EXPECT_TRUE(Log->Lines().CanRedo());
+    EXPECT_FALSE(Log->Lines().CanUndo());
+    Play("C-S-z");
+    EXPECT_EQ(Log->Lines().GetText(), "xab\n");
+  }
+}
+
 TEST_F(EditLogCommands, TheOwnersKeyHandlerRunsFirstAndMayTakeTheKey) {
   Load("a|b\n");
   Log->OnKeyDown = [](TObject*, uint16_t& Key, TShiftState) {

@@ -10,8 +10,9 @@
 
 namespace {
 
-// ASCII without tabs, so columns are bytes. Every key that opens an update bracket is one undo
-// step, also when it changes nothing; undo and redo bring back the caret and keep the target.
+// ASCII without tabs, so columns are bytes. Every key that changes the text is one undo step; a
+// key that changes nothing records none and keeps what could be redone. Undo and redo bring back
+// the caret and keep the target.
 struct TModel {
   struct TState {
     std::vector<std::string> Lines;
@@ -30,11 +31,12 @@ struct TModel {
     return {std::clamp(P.X, 0, Width(P.Y)), P.Y};
   }
   void MoveTo(TPoint P) { S.Caret = Sane(P), Target = S.Caret.X; }
-  // Runs a command as one step.
+  // Runs a command as one step, when it changes the text.
   template <class F>
   void Step(F&& Edit) {
     TState Before = S;
     Edit();
+    if (S.Lines == Before.Lines) return;
     UndoStack.push_back({Before, S});
     RedoStack.clear();
   }

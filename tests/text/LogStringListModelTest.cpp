@@ -31,6 +31,7 @@ public:
   std::vector<ModelStep> Steps;
   size_t Done = 0;
   std::optional<ModelStep> Open;  // items recorded since the last step ended
+  std::optional<TPoint> PendingCaret;  // an outer bracket's caret, recorded with its first change
   bool AllPending = false;        // a clear is pending notification: edits do not mark modified
 
   bool CanUndo() const { return Done > 0 || Open; }
@@ -47,6 +48,8 @@ public:
     return *Open;
   }
   void Primitive() {
+    if (PendingCaret) CaretItem(*PendingCaret);
+    PendingCaret.reset();
     if (!AllPending) Modified = true;
     Item().ChangesLines = true;
   }
@@ -207,15 +210,22 @@ private:
     return S;
   }
 
+  // A bracket that changes nothing records no step, but still closes changes made before it
+  // outside any bracket. One that changed something ends its step with the caret, even when a
+  // clear inside it dropped the history.
   void BeginUpdate() {
-    if (Depth++ == 0) M.CaretItem(Caret);
+    if (Depth++ == 0) M.PendingCaret = Caret;
     L.BeginUpdate();
   }
   void EndUpdate() {
     L.EndUpdate();
     if (--Depth == 0) {
       M.AllPending = false;
-      M.CloseStep(Caret);
+      if (M.Open || !M.PendingCaret) {
+        if (M.PendingCaret) M.CaretItem(*M.PendingCaret);
+        M.CloseStep(Caret);
+      }
+      M.PendingCaret.reset();
     }
   }
 
