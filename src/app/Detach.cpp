@@ -11,26 +11,43 @@
 
 extern char** environ;
 
-volatile int32_t LastPID = 0;
-volatile int32_t LastStatus = 0;
-
-void HandleChildSignal(int) {
-  // The interrupted code may be about to read errno.
-  const int SavedErrno = errno;
-  int Status = 0;
-  LastPID = waitpid(-1, &Status, WNOHANG);
-  LastStatus = Status;
-  errno = SavedErrno;
-}
+std::atomic<int32_t> LastPID = 0;
+std::atomic<int32_t> LastStatus = 0;
 
 namespace {
 
+// A started child the handler collects when it ends. Signals coalesce, so one signal may stand
+// for several ended children: the handler looks at every watched one.
+struct TWatched {
+  std::atomic<pid_t> Pid = 0;  // 0: a free slot
+  std::atomic<bool> Ended = false;
+  std::atomic<int> Status = 0;
+};
+static_assert(std::atomic<pid_t>::is_always_lock_free && std::atomic<bool>::is_always_lock_free &&
+              std::atomic<int32_t>::is_always_lock_free);
+
+// More children than this running at once are not collected before the editor ends.
+TWatched Watched[64];
+
+// A free slot, or one whose child ended, now for Child; none when all are taken.
+TWatched* Watch(pid_t Child) {
+  for (TWatched& W : Watched) {
+    if (W.Pid != 0 && !W.Ended) continue;
+    // Ended before Pid: the handler must never see the new child as already collected.
+    W.Ended = false;
+    W.Pid = Child;
+    return &W;
+  }
+  return nullptr;
+}
+
 // The child's state without waiting: 0 while it runs, its id once it ended, -1 when it can no
 // longer be looked at and the signal handler has not recorded it.
-pid_t Look(pid_t Child, int& Status) {
+pid_t Look(TWatched* W, pid_t Child, int& Status) {
   const pid_t Result = waitpid(Child, &Status, WNOHANG);
-  if (Result < 0 && Child == LastPID) {
-    Status = LastStatus;
+  if (W && Result == Child) W->Ended = true;
+  if (W && Result < 0 && W->Ended) {
+    Status = W->Status;
     return Child;
   }
   return Result;
@@ -50,19 +67,35 @@ private:
 
 }  // namespace
 
+void HandleChildSignal(int) {
+  // The interrupted code may be about to read errno.
+  const int SavedErrno = errno;
+  for (TWatched& W : Watched) {
+    const pid_t Pid = W.Pid;
+    int Status = 0;
+    if (Pid == 0 || W.Ended || waitpid(Pid, &Status, WNOHANG) != Pid) continue;
+    W.Status = Status;
+    W.Ended = true;
+    LastPID = Pid;
+    LastStatus = Status;
+  }
+  errno = SavedErrno;
+}
+
 // The handler goes in before the look: a child ending between a look that saw it running and
 // the handler's installation would otherwise stay a zombie for good.
 bool CheckStartedChild(int32_t Child) {
+  TWatched* W = Watch(Child);
   struct sigaction Action {};
   Action.sa_handler = HandleChildSignal;
   sigemptyset(&Action.sa_mask);
   Action.sa_flags = SA_RESTART | SA_NOCLDSTOP;
   sigaction(SIGCHLD, &Action, nullptr);
   int Status = 0;
-  pid_t Seen = Look(Child, Status);
+  pid_t Seen = Look(W, Child, Status);
   if (Seen == Child && !WIFEXITED(Status)) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-    Seen = Look(Child, Status);
+    Seen = Look(W, Child, Status);
   }
   if (Seen == 0) return true;
   return Seen == Child && WIFEXITED(Status) && WEXITSTATUS(Status) == 0;

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -120,6 +121,27 @@ TEST_F(DetachTest, RunningProgramIsCollectedWhenItEnds) {
   ASSERT_EQ(Started.size(), 1u);
   kill(*Started.begin(), SIGTERM);
   EXPECT_TRUE(Eventually([&] { return NewSince(Before).empty(); })) << "a zombie is left";
+}
+
+// Signals coalesce: children ending together must all be collected, not one per signal.
+TEST_F(DetachTest, ChildrenEndingTogetherAreAllCollected) {
+  const std::string Go = Dir + "/go";
+  const std::string App = Script("wait", "while [ ! -e '" + Go + "' ]; do sleep 0.02; done");
+  for (int I = 0; I < 6; ++I) ASSERT_TRUE(Detach1(App, ""));
+  EXPECT_EQ(NewSince(Before).size(), 6u);
+  std::ofstream(Go) << "";
+  EXPECT_TRUE(Eventually([&] { return NewSince(Before).empty(); })) << NewSince(Before).size() << " zombies left";
+}
+
+// Other code waits for children of its own (the background removal of an old backup): the
+// handler must leave them to it.
+TEST_F(DetachTest, ChildrenStartedElsewhereAreLeftToTheirOwner) {
+  const pid_t Other = StartShell("sleep 0.3; exit 5");
+  ASSERT_TRUE(Detach1("sleep", "0.1"));
+  int Status = 0;
+  ASSERT_EQ(waitpid(Other, &Status, 0), Other) << "the child-exit handler took it: " << strerror(errno);
+  EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 5);
+  EXPECT_TRUE(Eventually([&] { return NewSince(Before).empty(); }));
 }
 
 TEST_F(DetachTest, ProgramThatSucceedsAtOnceGivesTrue) {
