@@ -189,13 +189,19 @@ void TTabbedMainText::SaveAsClick(TObject*) {
 
 void TTabbedMainText::FileExitClick(TObject*) { Close(); }
 
-// The spacing is read completely before any tab changes, so a bad entry changes none.
+// The spacing is read completely before any tab changes, so a bad entry changes none. A spacing
+// out of range is refused and asked for again.
 void TTabbedMainText::SetTabSpacingClick(TObject*) {
   TFileMemo* Memo = ActiveMemo();
   if (!Memo) return;
   std::string Value = IntToStr(Memo->TabSpacing());
-  if (!InputQuery("Set Tab Spacing", "Tab spacing in characters", Value)) return;
-  int32_t Spacing = StrToInt(Value);
+  int32_t Spacing;
+  for (;;) {
+    if (!InputQuery("Set Tab Spacing", "Tab spacing in characters", Value)) return;
+    Spacing = StrToInt(Value);
+    if (Spacing >= 1 && Spacing <= TLog::MaxTabSpacing) break;
+    MessageDlg(Format("The tab spacing must be from 1 to %d characters.", TLog::MaxTabSpacing), mtError, {mbOK});
+  }
   for (TTabSheet* Sheet : Sheets()) MemoOf(Sheet)->SetTabSpacing(Spacing);
 }
 

@@ -40,7 +40,7 @@ TLog::~TLog() {
 // ---- properties ---------------------------------------------------------------------------------
 
 void TLog::SetTabSpacing(int32_t Value) {
-  Value = std::max(Value, 1);
+  Value = std::clamp(Value, 1, MaxTabSpacing);
   if (Value == FTabSpacing) return;
   FTabSpacing = Value;
   Invalidate();

@@ -36,8 +36,9 @@ public:
   int32_t nVextra = 0;
 
   int32_t TabSpacing() const { return FTabSpacing; }
-  // At least 1.
+  // Clamped to 1..MaxTabSpacing: wider tabs help nobody, and cell columns must not overflow.
   void SetTabSpacing(int32_t Value);
+  static constexpr int32_t MaxTabSpacing = 256;
   // Kept for the owner; the view does not use it.
   bool WantTabs() const { return FWantTabs; }
   void SetWantTabs(bool Value) { FWantTabs = Value; }

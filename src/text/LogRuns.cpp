@@ -3,6 +3,8 @@
 
 #include "text/LogColumns.h"
 
+#include <algorithm>
+
 int32_t TLineRuns::TabCellsHere() const { return TabCells(FCol + FHorzPosition, FTabSpacing); }
 
 void TLineRuns::Next(int32_t UpTo) {
@@ -13,7 +15,7 @@ void TLineRuns::Next(int32_t UpTo) {
       FCol += TabCellsHere();
       // The part of a tab that reaches into the view is drawn as spaces from column 0.
       if (FCol >= 1) {
-        FChunk.assign(static_cast<size_t>(FCol), ' ');
+        FChunk.assign(static_cast<size_t>(std::min(FCol, FMaxCol)), ' ');
         FStartCol = 0;
       }
     } else {
@@ -28,7 +30,8 @@ void TLineRuns::Next(int32_t UpTo) {
     if (FLine[FPos] == '\t') {
       FChunk.append(FLine, Stretch, FPos - Stretch);
       int32_t N = TabCellsHere();
-      FChunk.append(static_cast<size_t>(N), ' ');
+      // Cells past the view are not drawn, so a wide tab costs what shows of it.
+      FChunk.append(static_cast<size_t>(std::clamp(FMaxCol - FCol, 0, N)), ' ');
       FCol += N;
       FPos += CellLength(FLine, FPos);
       Stretch = FPos;

@@ -224,6 +224,22 @@ TEST_F(Tabs, TabSpacingAppliesToEveryTabAndABadEntryChangesNone) {
   WS.MenuSide.AnswerInputQuery("x");
   EXPECT_THROW(Item("SetTabSpacing").Click(), EConvertError);
   for (int32_t I = 0; I < 3; ++I) EXPECT_EQ(Memo(I).TabSpacing(), 4);
+
+  // Out of range: refused, and asked again until it fits or is cancelled.
+  for (const char* Bad : {"0", "257", "1000000000", "-3"}) {
+    WS.MenuSide.AnswerInputQuery(Bad);
+    WS.AnswerDialog(mrOK);
+  }
+  WS.MenuSide.AnswerInputQuery("256");
+  Item("SetTabSpacing").Click();
+  EXPECT_EQ(WS.MenuSide.InputQueries().size(), 7u);
+  EXPECT_EQ(Questions(), std::vector<std::string>(4, "The tab spacing must be from 1 to 256 characters."));
+  for (int32_t I = 0; I < 3; ++I) EXPECT_EQ(Memo(I).TabSpacing(), 256);
+  WS.MenuSide.AnswerInputQuery("300");
+  WS.AnswerDialog(mrOK);
+  WS.MenuSide.AnswerInputQuery(std::nullopt);
+  Item("SetTabSpacing").Click();
+  for (int32_t I = 0; I < 3; ++I) EXPECT_EQ(Memo(I).TabSpacing(), 256);
 }
 
 TEST_F(Tabs, SaveAllButtonFollowsTheSlaveOptionWhileTheMenuAlwaysSaves) {

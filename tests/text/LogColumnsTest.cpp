@@ -147,6 +147,9 @@ TEST(LogRuns, ALineIsCutIntoRunsAtTheGivenColumnsWithTabsAsSpaces) {
       // a cut inside a tab: the tab goes whole with the run it starts in
       {"cut inside a tab", "a\tb", 0, 80, {4}, {{0, 8, "a       "}, {8, 9, "b"}}},
       {"right of the view", "abcdefgh", 0, 3, {}, {{0, 3, "abc"}}},
+      // only what shows of a tab is gathered, however wide it is
+      {"tab across the right edge", "a\tb", 0, 4, {}, {{0, 8, "a   "}}},
+      {"tab across both edges", "\tb", 3, 2, {}, {{0, 5, "  "}}},
       {"scrolled by 2", "abcdef", 2, 80, {}, {{0, 4, "cdef"}}},
       // the part of a tab that reaches into the view
       {"tab across the left edge", "a\tb", 3, 80, {}, {{0, 6, "     b"}}},

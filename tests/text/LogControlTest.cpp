@@ -113,14 +113,14 @@ TEST_F(LogView, RunsExpandTabsAndOnlyTheCellsInViewAreDrawn) {
   Text({"a\tb", "x\ty\tz", "0123456789ABCDEF", "e" + Acute + "\xFF!", std::string("nul\0hidden", 10), "five"});
   EXPECT_EQ(PaintAll(), (std::vector<std::string>{
                             "0:0 a       b", "0:9 _",
-                            "1:0 x" + Spaces(7) + "y" + Spaces(7),  // the tab that starts in the last column is drawn whole
+                            "1:0 x" + Spaces(7) + "y" + Spaces(2),  // of a tab across the edge, the cells that show
                             "2:0 0123456789A",
                             "3:0 e" + Acute + "\xFF!", "3:3 _",  // a mark has no cell, a bad byte has one
                             "4:0 nul", "4:3 _",                  // a NUL ends what is drawn
                         }));
   ScrollTo(2, 1);
   EXPECT_EQ(PaintAll(), (std::vector<std::string>{
-                            "0:0 " + Spaces(6) + "y" + Spaces(7),  // the part of a tab that reaches into the view
+                            "0:0 " + Spaces(6) + "y" + Spaces(4),  // the part of a tab that reaches into the view
                             "1:0 23456789ABC",
                             "2:0 !", "2:1 _",
                             "3:0 l", "3:1 _",
@@ -529,6 +529,8 @@ TEST_F(LogView, ColumnConversionsOfTheControlPassPositionsOutsideTheTextUnchange
   Log->SetTabSpacing(0);
   EXPECT_EQ(Log->TabSpacing(), 1);
   EXPECT_EQ(Log->LineWithoutTabs(0), "a b");
+  Log->SetTabSpacing(1000000000);
+  EXPECT_EQ(Log->TabSpacing(), 256);
 }
 
 TEST_F(LogView, TheDeTabbedListShowsTheControlsLinesExpandedAndIgnoresChanges) {
