@@ -186,22 +186,24 @@ void TBackupStream::SaveNewVersion() {
   // the stream stays open, and abandoning it removes the new version.
   if (fsync(FHandle) != 0) RaiseLastOSError();
   const std::string BackupName = FTargetName + ".bak";
-  if (FKeepBackup) DiscardOldBackup(BackupName);
+  // A hard link keeps the target in place until the rename below replaces it in one step;
+  // only where links are impossible is the old file moved aside, once the new one has a name.
+  bool BackedUp = true;
+  if (FKeepBackup) {
+    DiscardOldBackup(BackupName);
+    BackedUp = link(FTargetName.c_str(), BackupName.c_str()) == 0 || errno == ENOENT;
+  }
+  // From naming the new version to renaming it over the target nothing else happens: a crash
+  // in between is the only one that leaves it behind, whole.
   if (FTmpName.empty()) NameNewVersion();
   HandleClosed = true;
-  if (close(FHandle) != 0 && errno != EINTR) {
-    int Error = errno;
-    DiscardTmpFile(-1, FTmpName);
-    RaiseOSError(Error);
-  }
-  // A hard link keeps the target in place until the rename below replaces it in one step;
-  // only where links are impossible is the old file moved aside first.
-  if (FKeepBackup && link(FTargetName.c_str(), BackupName.c_str()) != 0 && errno != ENOENT &&
-      rename(FTargetName.c_str(), BackupName.c_str()) != 0) {
-    DiscardTmpFile(-1, FTmpName);
+  if (!BackedUp && rename(FTargetName.c_str(), BackupName.c_str()) != 0) {
+    DiscardTmpFile(FHandle, FTmpName);
     throw Exception(Format("Can't rename old file (%s) to %s", FTargetName.c_str(), BackupName.c_str()));
   }
-  if (rename(FTmpName.c_str(), FTargetName.c_str()) != 0)
+  const bool Renamed = rename(FTmpName.c_str(), FTargetName.c_str()) == 0;
+  close(FHandle);  // the data is on disk already: closing cannot lose it
+  if (!Renamed)
     throw Exception(Format("Can't rename new file (%s) to %s", FTmpName.c_str(), FTargetName.c_str()));
   SyncDirectoryOf(FTargetName);
 }

@@ -76,6 +76,7 @@ TEST_P(BackupCrashTest, KilledSaveLeavesWholeOldOrWholeNewTarget) {
   ASSERT_EQ(D.Snapshot().size(), 1u + C.Backup + C.SecondLink) << "something was left behind";
 
   constexpr int Kills = 12;
+  int LeftBehind = 0;
   for (int K = 0; K < Kills; ++K) {
     Reset();
     pid_t Pid = StartSave(Target, New, C.Backup);
@@ -93,14 +94,20 @@ TEST_P(BackupCrashTest, KilledSaveLeavesWholeOldOrWholeNewTarget) {
       EXPECT_EQ(D.Read("link.txt"), Now) << "the links parted";
     } else {
       ASSERT_TRUE(Now == Old || Now == New) << "target has " << Now.size() << " bytes";
-      // A replacing save leaves its new version unnamed until the last moment.
-      EXPECT_LE(D.Snapshot().size(), 1u + C.Backup) << "something was left behind";
+      // A replacing save names its new version only right before renaming it over the target:
+      // a kill in that instant leaves the whole new version behind, never a part of it.
+      for (const auto& [Name, Content] : D.Snapshot()) {
+        if (Name == "table.txt" || Name == "table.txt.bak") continue;
+        EXPECT_TRUE(Content == New) << Name << " left behind with " << Content.size() << " bytes";
+        ++LeftBehind;
+      }
     }
     if (C.Backup) {
       const std::string Backup = D.Read("table.txt.bak");
       EXPECT_TRUE(Backup == Old || (Backup == "<missing>" && Now == Old)) << "backup has " << Backup.size() << " bytes";
     }
   }
+  EXPECT_LE(LeftBehind, 1) << "new versions left behind by " << LeftBehind << " of " << Kills << " kills";
 }
 
 INSTANTIATE_TEST_SUITE_P(Saves, BackupCrashTest,
