@@ -9,65 +9,62 @@
 
 namespace {
 
-TPoint TopLeft(const TRect& R) { return {R.Left, R.Top}; }
-TPoint BottomRight(const TRect& R) { return {R.Right, R.Bottom}; }
-TRect RectOf(TPoint A, TPoint B) { return {A.X, A.Y, B.X, B.Y}; }
-constexpr TRect NoSelection{-1, -1, -1, -1};
+constexpr TCharRect NoSelection{CharX(-1), -1, CharX(-1), -1};
 
 }  // namespace
 
-void TLog::MakeSane(TPoint& P, bool ColumnMode) const {
+void TLog::MakeSane(TCharPoint& P, bool ColumnMode) const {
   const int32_t Count = FLines->Count();
   if (P.Y < 0) {
     P.Y = 0;
-    if (!ColumnMode) P.X = 0;
+    if (!ColumnMode) P.X = CharX(0);
   } else if (P.Y >= Count) {
     P.Y = Count;
-    if (!ColumnMode) P.X = 0;
+    if (!ColumnMode) P.X = CharX(0);
   } else if (!ColumnMode) {
     std::string_view Line = FLines->View(P.Y);
     P.X = ::TabCharPos(Line, ::UnTabCharPos(Line, P.X, FTabSpacing), FTabSpacing);
   }
-  if (P.X < 0) P.X = 0;
+  if (P.X < CharX(0)) P.X = CharX(0);
 }
 
-void TLog::ChangeCaretPos(int32_t X, int32_t Y, bool Extend) {
+void TLog::ChangeCaretPos(CharX X, int32_t Y, bool Extend) {
   if (Extend) return ExtendSelectionTo({X, Y}, true, {});
   SetCaretPos({X, Y});
   FAnchor = FCaretPos;
   SetAreaSelected(false);
 }
 
-void TLog::ExtendSelectionTo(TPoint P, bool MakeVis, TShiftState Shift) {
+void TLog::ExtendSelectionTo(TCharPoint P, bool MakeVis, TShiftState Shift) {
   SetCaretPos(P);
   if (MakeVis) MakeVisible(FCaretPos);
   // The kind is fixed when the selection starts and kept while it grows.
   if (!AreaSelected()) FColumnSelect = FColumnSelect || Shift.Contains(ssAlt);
-  SetSelRect(RectOf(FAnchor, {P.X, FCaretPos.Y}));
+  SetSelRect(TCharRect::Of(FAnchor, {P.X, FCaretPos.Y}));
 }
 
 void TLog::ExtendLineSelectionTo(int32_t Line, bool MakeVis) {
-  if (Line >= FAnchor.Y) return ExtendSelectionTo({0, ClampToInt32(int64_t(Line) + 1)}, MakeVis, {});
-  SetCaretPos({0, std::max(0, Line)});
+  if (Line >= FAnchor.Y) return ExtendSelectionTo({CharX(0), ClampToInt32(int64_t(Line) + 1)}, MakeVis, {});
+  SetCaretPos({CharX(0), std::max(0, Line)});
   // An anchor at a line start means its line is one of the selected ones.
-  TPoint Far = FAnchor.X == 0 ? TPoint{0, ClampToInt32(int64_t(FAnchor.Y) + 1)} : FAnchor;
+  TCharPoint Far = FAnchor.X == CharX(0) ? TCharPoint{CharX(0), ClampToInt32(int64_t(FAnchor.Y) + 1)} : FAnchor;
   if (MakeVis) MakeVisible(FCaretPos);
-  SetSelRect(RectOf(FCaretPos, Far));
+  SetSelRect(TCharRect::Of(FCaretPos, Far));
 }
 
-void TLog::SetSelRect(TRect R) {
-  TPoint A = TopLeft(R), B = BottomRight(R);
+void TLog::SetSelRect(TCharRect R) {
+  TCharPoint A = R.TopLeft(), B = R.BottomRight();
   if (AboveLeft(B, A)) std::swap(A, B);
   if (AboveLeft(A, B)) {
     MakeSane(A, FColumnSelect);
     MakeSane(B, FColumnSelect);
   }
   // Clamping may make the corners meet; such a rectangle is no selection either.
-  R = AboveLeft(A, B) ? RectOf(A, B) : NoSelection;
+  R = AboveLeft(A, B) ? TCharRect::Of(A, B) : NoSelection;
 
   const bool HadArea = AreaSelected(), HasArea = R.Top >= 0;
   auto WholeLines = [this](int32_t First, int32_t Last) {
-    InvalidateCharRect({0, First, 0, ClampToInt32(int64_t(Last) + 1)});
+    InvalidateCharRect({CharX(0), First, CharX(0), ClampToInt32(int64_t(Last) + 1)});
   };
   if (HadArea && !HasArea) {
     InvalidateSelection(FSelRect, FWasColumnSelecting);
@@ -76,13 +73,13 @@ void TLog::SetSelRect(TRect R) {
   } else if (HadArea) {
     // Only what lies in one of the two selections changes colour: with starts A <= C and ends
     // B and D, the ranges A..min(B, C) and the rest between the ends.
-    TRect First = FSelRect, Second = R;
-    if (AboveLeft(TopLeft(R), TopLeft(FSelRect))) std::swap(First, Second);
-    TPoint PA = TopLeft(First), PB = BottomRight(First), PC = TopLeft(Second), PD = BottomRight(Second);
+    TCharRect First = FSelRect, Second = R;
+    if (AboveLeft(R.TopLeft(), FSelRect.TopLeft())) std::swap(First, Second);
+    TCharPoint PA = First.TopLeft(), PB = First.BottomRight(), PC = Second.TopLeft(), PD = Second.BottomRight();
     if (AboveLeft(PC, PB)) std::swap(PB, PC);
     if (AboveLeft(PD, PC)) std::swap(PC, PD);
-    InvalidateCharRect(RectOf(PA, PB));
-    InvalidateCharRect(RectOf(PC, PD));
+    InvalidateCharRect(TCharRect::Of(PA, PB));
+    InvalidateCharRect(TCharRect::Of(PC, PD));
   } else if (HasArea) {
     InvalidateSelection(R, FColumnSelect);
   }
@@ -98,5 +95,5 @@ void TLog::SetAreaSelected(bool Value) {
 
 void TLog::SelectAll() {
   FColumnSelect = false;
-  SetSelRect({0, 0, 0, FLines->Count()});
+  SetSelRect({CharX(0), 0, CharX(0), FLines->Count()});
 }
