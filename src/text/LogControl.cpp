@@ -55,7 +55,7 @@ void TLog::SetAutoScroll(bool Value) {
 void TLog::SetHideSelection(bool Value) {
   if (Value == FHideSelection) return;
   FHideSelection = Value;
-  InvalidateSelection(FSelRect, FWasColumnSelecting);
+  Repaint(FSel.Shown());
 }
 
 void TLog::SetFixedFont(const TFixedFont& Value) { FFixedFont->Assign(&Value); }
@@ -84,7 +84,7 @@ TCharPoint TLog::CharPos(TElementPoint P) const { return {TabCharPos(P.X, P.Y), 
 TElementPoint TLog::ElementPos(TCharPoint P) const { return {UnTabCharPos(P.X, P.Y), P.Y}; }
 
 TElementRect TLog::ElementSelRect() const {
-  return TElementRect::Of(ElementPos(FSelRect.TopLeft()), ElementPos(FSelRect.BottomRight()));
+  return TElementRect::Of(ElementPos(FSel.Rect.TopLeft()), ElementPos(FSel.Rect.BottomRight()));
 }
 
 void TLog::SetElementSelRect(const TElementRect& R) {
@@ -97,27 +97,18 @@ std::string TLog::LineWithoutTabs(int32_t Line) const { return ExpandTabs(FLines
 
 void TLog::SetCaretPos(TCharPoint P) {
   MakeSane(P, false);
-  FCaretPos = P;
+  FSel.Caret = P;
 }
 
-bool TLog::AreaSelected() const {
-  return FSelRect.Top >= 0 && AboveLeft(FSelRect.TopLeft(), FSelRect.BottomRight());
-}
-
-void TLog::InvalidateSelection(const TCharRect& R, bool Column) {
-  if (R.Top < 0) return;
-  if (Column) InvalidateCharRect({CharX(0), std::min(R.Top, R.Bottom), CharX(0), std::max(R.Top, R.Bottom) + 1});
-  else InvalidateCharRect(R);
-}
 
 void TLog::DoEnter() {
   TScrollableControl::DoEnter();
-  if (FHideSelection) InvalidateSelection(FSelRect, FWasColumnSelecting);
+  if (FHideSelection) Repaint(FSel.Shown());
 }
 
 void TLog::DoExit() {
   TScrollableControl::DoExit();
-  if (FHideSelection) InvalidateSelection(FSelRect, FWasColumnSelecting);
+  if (FHideSelection) Repaint(FSel.Shown());
 }
 
 // ---- measuring and scrolling --------------------------------------------------------------------
@@ -137,7 +128,7 @@ void TLog::UpdateCharSize() {
   VertScrollBar().ScaleFactor = FCharSize.Y;
   HorzScrollBar().ScaleFactor = FCharSize.X;
   UpdateScrollBars();
-  SetCaretPos(FCaretPos);
+  SetCaretPos(FSel.Caret);
 }
 
 void TLog::UpdateScrollBars() {

@@ -7,6 +7,7 @@
 #include "text/FixFnt.h"
 #include "text/LogStringList.h"
 #include "text/ScrlCtrl.h"
+#include "text/Selection.h"
 
 #include <cstdint>
 #include <functional>
@@ -59,7 +60,7 @@ public:
   ElementX UnTabCharPos(CharX X, int32_t Line) const;
   TCharPoint CharPos(TElementPoint P) const;
   TElementPoint ElementPos(TCharPoint P) const;
-  TElementPoint ElementCaretPos() const { return ElementPos(FCaretPos); }
+  TElementPoint ElementCaretPos() const { return ElementPos(FSel.Caret); }
   void SetElementCaretPos(TElementPoint P) { SetCaretPos(CharPos(P)); }
   TElementRect ElementSelRect() const;
   void SetElementSelRect(const TElementRect& R);
@@ -67,15 +68,16 @@ public:
   std::string LineWithoutTabs(int32_t Line) const;
 
   // Caret and selection ------------------------------------------------------------------------
-  TCharPoint CaretPos() const { return FCaretPos; }
+  const TSelection& Selection() const { return FSel; }
+  TCharPoint CaretPos() const { return FSel.Caret; }
   // Made sane (outside column mode) and stored.
   virtual void SetCaretPos(TCharPoint P);
-  TCharPoint Anchor() const { return FAnchor; }
-  void SetAnchor(TCharPoint P) { FAnchor = P; }
+  TCharPoint Anchor() const { return FSel.Anchor; }
+  void SetAnchor(TCharPoint P) { FSel.Anchor = P; }
   // The column vertical moves aim at.
-  CharX CaretTarget() const { return FCaretTarget; }
-  void SetCaretTarget(CharX Value) { FCaretTarget = Value; }
-  void CaretTargetIsHere() { FCaretTarget = FCaretPos.X; }
+  CharX CaretTarget() const { return FSel.CaretTarget; }
+  void SetCaretTarget(CharX Value) { FSel.CaretTarget = Value; }
+  void CaretTargetIsHere() { FSel.CaretTarget = FSel.Caret.X; }
   // Clamps P into the text; outside ColumnMode also onto a character boundary of its line.
   void MakeSane(TCharPoint& P, bool ColumnMode) const;
   // Extend: the selection runs from the anchor to (X, Y). Otherwise the caret moves there, the
@@ -86,13 +88,13 @@ public:
   // Whole lines from the anchor's line to Line, in either direction.
   void ExtendLineSelectionTo(int32_t Line, bool MakeVis);
   // Start (Left, Top) strictly before end (Right, Bottom) in reading order; all -1 when none.
-  const TCharRect& SelRect() const { return FSelRect; }
+  const TCharRect& SelRect() const { return FSel.Rect; }
   // Orders the corners, makes them sane and repaints only what changed.
   void SetSelRect(TCharRect R);
   // The selection covers the same cells on every line from top to bottom.
-  bool ColumnSelect() const { return FColumnSelect; }
-  void SetColumnSelect(bool Value) { FColumnSelect = Value; }
-  bool AreaSelected() const;
+  bool ColumnSelect() const { return FSel.Column; }
+  void SetColumnSelect(bool Value) { FSel.Column = Value; }
+  bool AreaSelected() const { return FSel.AreaSelected(); }
   // False removes the selection (and column mode); true does nothing.
   void SetAreaSelected(bool Value);
   // AreaSelected, or (log mode) the input box has a selection.
@@ -188,8 +190,23 @@ private:
   // Lines and columns a page shows; 0 before measuring.
   int32_t PageLines() const;
   int32_t PageColumns() const;
-  // Whole lines for a column selection, else its characters.
-  void InvalidateSelection(const TCharRect& R, bool Column);
+  // The text as the selection measures it.
+  class TViewLines final : public TLineSource {
+  public:
+    explicit TViewLines(const TLog& Log) : FLog(Log) {}
+    int32_t LineCount() const override { return FLog.FLines->Count(); }
+    std::string_view LineText(int32_t Line) const override { return FLog.FLines->View(Line); }
+    int32_t TabSpacing() const override { return FLog.FTabSpacing; }
+
+  private:
+    const TLog& FLog;
+  };
+
+  void Repaint(const TRepaint& Ranges);
+  // Stores Next and repaints what changes colour.
+  void SetSelection(const TSelection& Next);
+  // The caret (through SetCaretPos, which the editor extends), the view and then the area.
+  void MoveSelection(const TSelection& Next, bool MakeVis);
   // P to the start of its line, and with SetAnchor the anchor of a new line selection.
   void StartLineSelection(TCharPoint& P, bool SetAnchor);
   void InvalidateCells(CharX From, CharX To, int32_t Y);
@@ -217,12 +234,8 @@ private:
   int64_t LastUpdate;  // clock milliseconds of the last change shown
   bool UpdatePending = false;
   bool FRateLimit = false;
-  TCharPoint FCaretPos;
-  TCharPoint FAnchor;
-  CharX FCaretTarget;
-  TCharRect FSelRect{CharX(-1), -1, CharX(-1), -1};
-  bool FColumnSelect = false;
-  bool FWasColumnSelecting = false;  // the kind of FSelRect when it was stored
+  TViewLines FViewLines{*this};
+  TSelection FSel;
   // Mouse selection state.
   bool FSelecting = false;
   bool FLineSelect = false;

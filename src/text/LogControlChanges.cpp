@@ -111,7 +111,7 @@ void TLog::LinesChanged(TLogChangeType ChangeType, int32_t First, int32_t Last) 
   }
   LastUpdate = GetTickCount64();
   UpdatePending = false;
-  SetCaretPos(FCaretPos);
+  SetCaretPos(FSel.Caret);
   SetAreaSelected(false);
   if (OnChange) OnChange(this);
 }

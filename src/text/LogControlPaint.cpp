@@ -30,8 +30,8 @@ void TLog::PaintLines(const TRect& UpdateArea, bool ShowSelection) {
   int32_t Y = P.Top + (FirstLine - VP) * LineHeight;
   int32_t MaxCol = P.Width() / CellWidth + 1;
 
-  TCharRect SR = FSelRect;
-  if (FColumnSelect) {
+  TCharRect SR = FSel.Rect;
+  if (FSel.Column) {
     if (SR.Left > SR.Right) std::swap(SR.Left, SR.Right);
     if (SR.Top > SR.Bottom) std::swap(SR.Top, SR.Bottom);
   }
@@ -63,9 +63,9 @@ void TLog::PaintLines(const TRect& UpdateArea, bool ShowSelection) {
       C.ExtTextOut(X, Y, {etoOpaque}, {X, Y, P.Left + Runs.Col() * CellWidth, Bottom}, Runs.Text());
     };
     if (ShowSelection && SR.Top >= 0 && SR.Top <= I && I <= SR.Bottom) {
-      if (FColumnSelect || (I == SR.Top && SelLeft > 0)) Draw(SelLeft);
+      if (FSel.Column || (I == SR.Top && SelLeft > 0)) Draw(SelLeft);
       if (!Highlighted) Highlight(true);
-      if (FColumnSelect || I == SR.Bottom) {
+      if (FSel.Column || I == SR.Bottom) {
         Draw(SelRight);
         Highlight(false);
       }

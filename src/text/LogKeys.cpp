@@ -18,7 +18,7 @@ void TLog::KeyDown(uint16_t& Key, TShiftState Shift) {
   const bool Extend = Shift.Contains(ssShift), Ctrl = Shift.Contains(ssCtrl);
   TControlScrollBarEx &V = VertScrollBar(), &H = HorzScrollBar();
   const int64_t VP = V.Position(), VS = V.PageSize(), HP = H.Position();
-  const int64_t CX = FCaretPos.X.V, CY = FCaretPos.Y;
+  const int64_t CX = FSel.Caret.X.V, CY = FSel.Caret.Y;
   auto ExtendTo = [&](int64_t X, int64_t Y) {
     ExtendSelectionTo({CharX(ClampToInt32(X)), ClampToInt32(Y)}, true, Shift);
   };

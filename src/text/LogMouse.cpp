@@ -52,9 +52,9 @@ void TLog::MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t 
         const TCharPoint WordStart = FWordRect.TopLeft(), WordEnd = FWordRect.BottomRight();
         if (!Extend) {
           SetSelRect(FWordRect);
-          FAnchor = WordStart;
+          FSel.Anchor = WordStart;
         } else {
-          ExtendSelectionTo(AboveLeft(FSelRect.TopLeft(), WordStart) ? WordEnd : WordStart, false, {});
+          ExtendSelectionTo(AboveLeft(FSel.Rect.TopLeft(), WordStart) ? WordEnd : WordStart, false, {});
         }
       }
     } else {
@@ -77,9 +77,9 @@ void TLog::MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t 
         // The caret clamps this to the end of the line.
         ExtendSelectionTo({LineEnd<CharX>, P.Y}, false, {});
       } else {
-        FColumnSelect = Shift.Contains(ssAlt);
-        MakeSane(P, FColumnSelect);
-        if (!Extend) FAnchor = P;
+        FSel.Column = Shift.Contains(ssAlt);
+        MakeSane(P, FSel.Column);
+        if (!Extend) FSel.Anchor = P;
         ExtendSelectionTo(P, false, {});
       }
     }
@@ -94,8 +94,8 @@ void TLog::StartLineSelection(TCharPoint& P, bool SetAnchor) {
   P.X = CharX(0);
   MakeSane(P, false);
   if (!SetAnchor) return;
-  FAnchor = P;
-  FColumnSelect = false;
+  FSel.Anchor = P;
+  FSel.Column = false;
 }
 
 void TLog::MouseMove(TShiftState Shift, int32_t X, int32_t Y) {
@@ -140,7 +140,7 @@ void TLog::UpdateSelectedArea(int32_t X, int32_t Y, bool MakeVis) {
     ExtendLineSelectionTo(P.Y, MakeVis);
   } else if (FWordSelect) {
     const TCharRect W = FindWordAt(P);
-    const TCharPoint Start = FSelRect.TopLeft(), WordStart = W.TopLeft();
+    const TCharPoint Start = FSel.Rect.TopLeft(), WordStart = W.TopLeft();
     if (AboveLeft(Start, WordStart)) ExtendSelectionTo(W.BottomRight(), MakeVis, {});
     else if (!(Start == WordStart)) ExtendSelectionTo(WordStart, MakeVis, {});
   } else {

@@ -84,7 +84,7 @@ int64_t TLog::SaveAreaToStream(TStream* Stream, const TCharRect& R, bool Column)
   return 0;
 }
 
-int64_t TLog::SelLength() const { return AreaSelected() ? SaveAreaToStream(nullptr, FSelRect, FColumnSelect) : 0; }
+int64_t TLog::SelLength() const { return AreaSelected() ? SaveAreaToStream(nullptr, FSel.Rect, FSel.Column) : 0; }
 
 // The text goes straight into the reserved block: one copy of every byte.
 std::unique_ptr<THugeMemoryStream> TLog::MakeStream() const {
@@ -101,7 +101,7 @@ int64_t TLog::GetSelTextBuf(char* Buffer, int64_t BufSize) const {
   char* Cursor = Buffer;
   char* const Last = Buffer + BufSize - 1;  // kept for the NUL
   if (AreaSelected()) {
-    WalkArea(*FLines, FTabSpacing, FSelRect, FColumnSelect, [&](const char* P, size_t N) {
+    WalkArea(*FLines, FTabSpacing, FSel.Rect, FSel.Column, [&](const char* P, size_t N) {
       N = std::min(N, static_cast<size_t>(Last - Cursor));
       std::memcpy(Cursor, P, N);
       Cursor += N;
@@ -139,9 +139,9 @@ void TLog::PasteFromClipboard() {}
 
 void TLog::ClearSelection() {
   if (!AreaSelected()) return;
-  TCharRect R = FSelRect;
+  TCharRect R = FSel.Rect;
   TUpdateGuard<TLog> Guard(*this);
-  if (FColumnSelect) {
+  if (FSel.Column) {
     const CharX Left = std::min(R.Left, R.Right), Right = std::max(R.Left, R.Right);
     for (int32_t I = R.Top, Last = std::min(R.Bottom, FLines->Count() - 1); I <= Last; ++I) {
       std::string S(FLines->View(I));
@@ -170,7 +170,7 @@ void TLog::ClearSelection() {
     if (R.Top < R.Bottom) FLines->Delete(R.Bottom);
   }
   SetCaretPos(R.TopLeft());
-  FAnchor = FCaretPos;
+  FSel.Anchor = FSel.Caret;
   SetAreaSelected(false);
   CaretTargetIsHere();
 }

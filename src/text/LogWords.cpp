@@ -77,8 +77,8 @@ std::string TLog::WordAtCursor(const std::function<bool(char)>& Filter) const {
     auto I = std::find_if(T.begin(), T.end(), Filter);
     return {I, std::find_if_not(I, T.end(), Filter)};
   }
-  if (FCaretPos.Y < 0 || FCaretPos.Y >= FLines->Count()) return {};
-  std::string_view S = FLines->View(FCaretPos.Y);
+  if (FSel.Caret.Y < 0 || FSel.Caret.Y >= FLines->Count()) return {};
+  std::string_view S = FLines->View(FSel.Caret.Y);
   size_t I = static_cast<size_t>(std::clamp<int32_t>(ElementCaretPos().X.V, 0, static_cast<int32_t>(S.size())));
   while (I > 0 && Filter(S[I - 1])) --I;
   if (I >= S.size() || !Filter(S[I])) return {};
@@ -97,8 +97,8 @@ std::string TLog::QuotedWordAtCursor() const {
     if (V.size() > 2 && IsQuote(V.front()) && V.back() == V.front()) return Undouble(V.substr(1, V.size() - 2), V.front());
     return std::string(V);
   }
-  if (FCaretPos.Y < 0 || FCaretPos.Y >= FLines->Count()) return {};
-  std::string_view S = FLines->View(FCaretPos.Y);
+  if (FSel.Caret.Y < 0 || FSel.Caret.Y >= FLines->Count()) return {};
+  std::string_view S = FLines->View(FSel.Caret.Y);
   size_t I = static_cast<size_t>(std::clamp<int32_t>(ElementCaretPos().X.V, 0, static_cast<int32_t>(S.size())));
   while (I > 0 && !IsBlank(S[I - 1])) --I;
   while (I < S.size() && IsBlank(S[I])) ++I;
