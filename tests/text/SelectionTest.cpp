@@ -102,7 +102,8 @@ TEST(Selection, ExtendingMovesTheCaretAndSpansFromTheAnchorKeepingTheKindItStart
       {"back onto the anchor", From({2, 1}), {2, 1}, false, {2, 1}, None, false},
       {"past the last line", From({2, 1}), {4, 9}, false, {0, 3}, {2, 1, 0, 3}, false},
       {"alt starts a column area; its far end keeps the column", From({5, 1}), {9, 2}, true, {2, 2}, {5, 1, 9, 2}, true},
-      {"alt on a growing area changes nothing", From({1, 1}, Area({1, 1, 3, 1})), {4, 1}, true, {4, 1}, {1, 1, 4, 1}, false},
+      {"alt on a growing area changes nothing", From({1, 1}, Area({1, 1, 3, 1})), {4, 1}, true, {4, 1}, {1, 1, 4, 1},
+       false},
   };
   for (const auto& C : Cases) {
     SCOPED_TRACE(C.Name);
