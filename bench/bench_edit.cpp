@@ -167,7 +167,7 @@ void Edit_Commands(benchmark::State& State) {
   static const char* Names[] = {"type", "backspace", "return", "move"};
   std::vector<double> Times[4];
   auto Round = [&](std::vector<double>* Into) {
-    E.SetCaretPos({5, Line});
+    E.SetCaretPos({CharX(5), Line});
     Into[0].push_back(Seconds([&] { E.InsertString("x"); }));
     Into[1].push_back(Seconds([&] { E.DeletePrevious(); }));
     Into[2].push_back(Seconds([&] { E.InsertNewLine(); }));

@@ -98,9 +98,9 @@ void TTabbedMainText::UpdateActions() {
   if (!Memo) return;
   if (ActiveControl() != Memo && Memo->CanFocus()) SetActiveControl(Memo);
   TStatusPanels& Panels = StatusBar->Panels();
-  TPoint Caret = Memo->CaretPos();
+  TCharPoint Caret = Memo->CaretPos();
   Panels[pnLine].SetText(IntToStr(int64_t(Caret.Y) + 1) + " ");
-  Panels[pnColumn].SetText(IntToStr(int64_t(Caret.X) + 1) + " ");
+  Panels[pnColumn].SetText(IntToStr(int64_t(Caret.X.V) + 1) + " ");
   Panels[pnModified].SetText(Memo->Lines().Modified() ? "Modified" : "");
   Panels[pnRecording].SetText(Memo->Recording() ? "Recording" : "");
 }
@@ -243,7 +243,7 @@ bool TTabbedMainText::LoadFile(const std::string& FileName, TFileMemo* Memo) {
   }
   Memo->SetFileName(FullName);
   Memo->ResetModified();
-  Memo->SetCaretPos({0, 0});
+  Memo->SetCaretPos({CharX(0), 0});
   Memo->SetAreaSelected(false);
   InitialTabSheet = nullptr;
   SwitchToSheet(Memo->TabSheet());

@@ -5,9 +5,9 @@
 #include "platform/Published.h"
 
 TEditLog::TEditLog(TComponent* AOwner) : TLog(AOwner) {
-  // Undo steps record and restore this control's caret.
-  Lines().SetPointVar = [this](TPoint P) { SetCaretPos(P); };
-  Lines().GetPointVar = [this] { return GetCaretPos(); };
+  // Undo steps record and restore this control's caret; the store keeps it as a plain point.
+  Lines().SetPointVar = [this](TPoint P) { SetCaretPos({CharX(P.X), P.Y}); };
+  Lines().GetPointVar = [this] { return TPoint{CaretPos().X.V, CaretPos().Y}; };
   SetAutoScroll(false);
 }
 
@@ -33,7 +33,7 @@ void TEditLog::EndUpdate() {
   if (!Lines().Updating()) SetCaretPos(CaretPos());
 }
 
-void TEditLog::SetCaretPos(TPoint P) {
+void TEditLog::SetCaretPos(TCharPoint P) {
   TLog::SetCaretPos(P);
   // Inside a bracket the view scrolls once, when the outermost bracket closes.
   if (Lines().Updating()) return;
@@ -55,7 +55,7 @@ void TEditLog::UpdateCaretPos() {
   }
   const TRect& R = PaintRect();
   // Centred on the boundary before the character at the caret.
-  int32_t X = R.Left + (CaretPos().X - HorzScrollBar().Position()) * CharSize().X - FCaretWidth;
+  int32_t X = R.Left + (CaretPos().X.V - HorzScrollBar().Position()) * CharSize().X - FCaretWidth;
   int32_t Y = R.Top + (CaretPos().Y - VertScrollBar().Position()) * CharSize().Y;
   SetCaretPosition(*this, X, Y);
 }

@@ -30,8 +30,8 @@ public:
   ~TEditLog() override;
 
   // Also scrolls the caret into view and moves the blinking caret, unless inside a bracket.
-  void SetCaretPos(TPoint P) override;
-  TPoint GetCaretPos() const { return CaretPos(); }
+  void SetCaretPos(TCharPoint P) override;
+  TCharPoint GetCaretPos() const { return CaretPos(); }
   void UpdateCaretPos();
   // Moves to the caret target on Line; nothing at all when Line lies beyond the text's ends.
   void FindCaretTarget(int32_t Line, bool Extend);
@@ -88,8 +88,8 @@ public:
   TPlaybackEvent OnPlayback;
 
   // The bookmark, number stepping and tab removal -----------------------------------------
-  TPoint BookMark() const { return FBookMark; }
-  void SetBookMark(TPoint P) { FBookMark = P; }
+  TCharPoint BookMark() const { return FBookMark; }
+  void SetBookMark(TCharPoint P) { FBookMark = P; }
   void SetBookMarkHere();
   void GotoBookMark();
   void ExchangeCursorAndBookMark();
@@ -106,9 +106,6 @@ protected:
   void DoExit() override;
 
 private:
-  // A column beyond every line's end.
-  static constexpr int32_t MaxInt = INT32_MAX;
-
   // Holds FRecordLock raised for one scope, also when an error passes.
   class TRecordLockScope {
   public:
@@ -146,5 +143,5 @@ private:
   // Macros replaced while a playback may still be reading them; freed when it ends.
   std::vector<std::unique_ptr<TMemoryStream>> FRetiredMacros;
   bool FLocalKeyMacro = false;
-  TPoint FBookMark;
+  TCharPoint FBookMark;
 };

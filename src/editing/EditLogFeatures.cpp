@@ -26,7 +26,7 @@ void TEditLog::GotoBookMark() {
 
 void TEditLog::ExchangeCursorAndBookMark() {
   InternalRecord(pbExchangeCursorAndBookMark);
-  TPoint Was = CaretPos();
+  TCharPoint Was = CaretPos();
   SetCaretPos(FBookMark);
   FBookMark = Was;
 }
@@ -37,11 +37,11 @@ bool TEditLog::IncrementNumberAtCursor(int32_t Amount) {
                         static_cast<uint8_t>(Amount >> 16), static_cast<uint8_t>(Amount >> 24)};
   RecordBytes(A, 4);
   TUpdateGuard<TEditLog> Guard(*this);
-  TPoint E = ElementCaretPos();
+  TElementPoint E = ElementCaretPos();
   if (E.Y < 0 || E.Y >= Lines().Count()) return false;
   std::string S = Lines().Get(E.Y);
   // Start and Stop are byte offsets; the number is S[Start, Stop).
-  size_t Stop = std::min(static_cast<size_t>(std::max(E.X, 0)), S.size()), Start = Stop;
+  size_t Stop = std::min(static_cast<size_t>(std::max(E.X.V, 0)), S.size()), Start = Stop;
   while (Start > 0 && IsDigit(S[Start - 1])) --Start;
   bool Found = Start < Stop;
   if (Start > 0 && S[Start - 1] == '-') --Start;
@@ -62,7 +62,7 @@ bool TEditLog::IncrementNumberAtCursor(int32_t Amount) {
     New.insert(0, 1, ' ');
   S.replace(Start, Stop - Start, New);
   Lines().Put(E.Y, std::move(S));
-  TPoint C = CharPos({static_cast<int32_t>(Start + New.size()), E.Y});
+  TCharPoint C = CharPos({ElementX(static_cast<int32_t>(Start + New.size())), E.Y});
   ChangeCaretPos(C.X, C.Y, false);
   CaretTargetIsHere();
   return true;
@@ -74,12 +74,12 @@ void TEditLog::RemoveTabs() {
   int32_t First = 0, Last = Lines().Count() - 1;
   if (AreaSelected()) {
     // Whole lines, the bottom one also when the selection ends at its start.
-    TRect R = SelRect();
+    const TCharRect& R = SelRect();
     First = std::max(std::min(R.Top, R.Bottom), 0);
     Last = std::min(std::max(R.Top, R.Bottom), Last);
   }
   // Expanding tabs keeps every character in its cell, so the caret's char position holds.
-  TPoint Caret = CaretPos();
+  TCharPoint Caret = CaretPos();
   for (int32_t I = First; I <= Last; ++I)
     if (Lines().View(I).find('\t') != std::string_view::npos) Lines().Put(I, LineWithoutTabs(I));
   SetCaretPos(Caret);

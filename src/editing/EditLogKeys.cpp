@@ -147,8 +147,8 @@ bool TEditLog::HandleKey(uint16_t Key, TShiftState Shift) {
 }
 
 void TEditLog::PreviousTabStop() {
-  TPoint C = CaretPos();
-  int32_t X = C.X > 0 ? (C.X - 1) / TabSpacing() * TabSpacing() : 0;
+  TCharPoint C = CaretPos();
+  CharX X(C.X > CharX(0) ? (C.X.V - 1) / TabSpacing() * TabSpacing() : 0);
   ChangeCaretPos(X, C.Y, false);
   CaretTargetIsHere();
 }
@@ -182,7 +182,7 @@ void TEditLog::UTF8KeyPress(std::string& UTF8Key) {
 
 void TEditLog::MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) {
   if (Button == mbMiddle) {
-    TPoint P = ConvertMouse(X, Y);
+    TCharPoint P = ConvertMouse(X, Y);
     ChangeCaretPos(P.X, P.Y, false);
     SetSelText(PrimarySelection().GetAsText());
   }

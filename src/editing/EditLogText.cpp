@@ -33,16 +33,16 @@ size_t SkipBreak(std::string_view Text, size_t I) {
 void TEditLog::InsertString(const std::string& S) {
   TUpdateGuard<TEditLog> Guard(*this);
   if (AreaSelected()) ClearSelection();
-  TPoint E = ElementCaretPos();
+  TElementPoint E = ElementCaretPos();
   if (E.Y < Lines().Count()) {
     std::string Line = Lines().Get(E.Y);
-    Line.insert(std::min(static_cast<size_t>(E.X), Line.size()), S);
+    Line.insert(std::min(static_cast<size_t>(E.X.V), Line.size()), S);
     Lines().Put(E.Y, std::move(Line));
   } else {
     Lines().Add(S);
   }
   E.X += static_cast<int32_t>(S.size());
-  TPoint C = CharPos(E);
+  TCharPoint C = CharPos(E);
   ChangeCaretPos(C.X, C.Y, false);
   CaretTargetIsHere();
 }
@@ -52,11 +52,11 @@ void TEditLog::InsertNewLine() {
   if (AreaSelected()) ClearSelection();
   int32_t Y = CaretPos().Y;
   if (Y < Lines().Count()) {
-    TPoint E = ElementCaretPos();
+    const size_t E = static_cast<size_t>(ElementCaretPos().X.V);
     std::string S = Lines().Get(Y);
-    if (static_cast<size_t>(E.X) < S.size()) {
-      std::string Rest = S.substr(E.X);
-      S.resize(E.X);
+    if (E < S.size()) {
+      std::string Rest = S.substr(E);
+      S.resize(E);
       Lines().Put(Y, std::move(S));
       Lines().Insert(Y + 1, std::move(Rest));
     } else {
@@ -65,22 +65,22 @@ void TEditLog::InsertNewLine() {
   } else {
     Lines().Add("");
   }
-  ChangeCaretPos(0, Y + 1, false);
+  ChangeCaretPos(CharX(0), Y + 1, false);
   CaretTargetIsHere();
 }
 
 void TEditLog::DeletePrevious() {
   InternalRecord(pbDeletePrevious);
   TUpdateGuard<TEditLog> Guard(*this);
-  TPoint C = CaretPos();
+  TCharPoint C = CaretPos();
   if (AreaSelected()) {
     ClearSelection();
   } else if (C.Y >= Lines().Count()) {
     PreviousChar(false);
-  } else if (C.X > 0) {
+  } else if (C.X > CharX(0)) {
     // The character before the caret; a combining mark is one of its own.
     std::string S = Lines().Get(C.Y);
-    size_t Caret = static_cast<size_t>(ElementCaretPos().X), Start = 0, End = 0;
+    size_t Caret = static_cast<size_t>(ElementCaretPos().X.V), Start = 0, End = 0;
     while (End < Caret && End < S.size()) {
       Start = End;
       End += CharLength(static_cast<unsigned char>(S[End]));
@@ -88,15 +88,15 @@ void TEditLog::DeletePrevious() {
     End = std::min(End, S.size());
     S.erase(Start, End - Start);
     Lines().Put(C.Y, std::move(S));
-    TPoint P = CharPos({static_cast<int32_t>(Start), C.Y});
+    TCharPoint P = CharPos({ElementX(static_cast<int32_t>(Start)), C.Y});
     ChangeCaretPos(P.X, P.Y, false);
   } else if (C.Y > 0) {
     std::string Above = Lines().Get(C.Y - 1);
-    int32_t Joint = static_cast<int32_t>(Above.size());
+    const ElementX Joint(static_cast<int32_t>(Above.size()));
     Above += Lines().View(C.Y);
     Lines().Put(C.Y - 1, std::move(Above));
     Lines().Delete(C.Y);
-    TPoint P = CharPos({Joint, C.Y - 1});
+    TCharPoint P = CharPos({Joint, C.Y - 1});
     ChangeCaretPos(P.X, P.Y, false);
   }
   CaretTargetIsHere();
@@ -105,11 +105,11 @@ void TEditLog::DeletePrevious() {
 void TEditLog::DeleteNext() {
   InternalRecord(pbDeleteNext);
   TUpdateGuard<TEditLog> Guard(*this);
-  TPoint C = CaretPos();
+  TCharPoint C = CaretPos();
   if (AreaSelected()) {
     ClearSelection();
   } else if (C.Y >= 0 && C.Y < Lines().Count()) {
-    bool AtTextEnd = C.Y == Lines().Count() - 1 && C.X >= TabCharPos(MaxInt, C.Y);
+    bool AtTextEnd = C.Y == Lines().Count() - 1 && C.X >= TabCharPos(LineEnd<ElementX>, C.Y);
     if (!AtTextEnd) {
       // Column mode left over from an Alt key without a selection would turn the line break
       // below into a rectangle and delete columns of two lines.
@@ -142,7 +142,7 @@ void TEditLog::InsertText(std::string_view Text) {
   if (LastBreak != std::string_view::npos && LastBreak + 1 > I) {
     int32_t Y = CaretPos().Y, Before = Lines().Count();
     Lines().InsertLines(Y, Text.substr(I, LastBreak + 1 - I));
-    ChangeCaretPos(0, Y + (Lines().Count() - Before), false);
+    ChangeCaretPos(CharX(0), Y + (Lines().Count() - Before), false);
     CaretTargetIsHere();
     I = LastBreak + 1;
   }

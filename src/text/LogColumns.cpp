@@ -89,14 +89,14 @@ size_t CellLength(std::string_view Line, size_t Pos) {
   return End - Pos;
 }
 
-int32_t TabCharPos(std::string_view Line, int32_t ElementX, int32_t TabSpacing) {
-  if (ElementX <= 0) return ElementX;
-  return ClampToInt32(WalkCells(Line, TabSpacing, static_cast<size_t>(ElementX), INT64_MAX).Cells);
+CharX TabCharPos(std::string_view Line, ElementX E, int32_t TabSpacing) {
+  if (E.V <= 0) return CharX(E.V);
+  return CharX(ClampToInt32(WalkCells(Line, TabSpacing, static_cast<size_t>(E.V), INT64_MAX).Cells));
 }
 
-int32_t UnTabCharPos(std::string_view Line, int32_t CharX, int32_t TabSpacing) {
-  if (CharX <= 0) return CharX;
-  return static_cast<int32_t>(WalkCells(Line, TabSpacing, SIZE_MAX, CharX).Pos);
+ElementX UnTabCharPos(std::string_view Line, CharX C, int32_t TabSpacing) {
+  if (C.V <= 0) return ElementX(C.V);
+  return ElementX(static_cast<int32_t>(WalkCells(Line, TabSpacing, SIZE_MAX, C.V).Pos));
 }
 
 int32_t LineWidth(std::string_view Line, int32_t TabSpacing) {

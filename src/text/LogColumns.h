@@ -2,6 +2,8 @@
 // element columns (byte offsets) and char columns (screen cells).
 #pragma once
 
+#include "text/Columns.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -27,10 +29,10 @@ constexpr int32_t TabCells(int32_t CharX, int32_t TabSpacing) { return TabSpacin
 
 // Element to char column; an offset past the end gives the line's width. Columns <= 0 are
 // returned unchanged. TabSpacing is at least 1 everywhere below.
-int32_t TabCharPos(std::string_view Line, int32_t ElementX, int32_t TabSpacing);
+CharX TabCharPos(std::string_view Line, ElementX E, int32_t TabSpacing);
 // Char to element column: a column inside a tab gives the offset after the tab, one past the
 // width gives the line's length. Columns <= 0 are returned unchanged.
-int32_t UnTabCharPos(std::string_view Line, int32_t CharX, int32_t TabSpacing);
+ElementX UnTabCharPos(std::string_view Line, CharX C, int32_t TabSpacing);
 // Cells of the whole line.
 int32_t LineWidth(std::string_view Line, int32_t TabSpacing);
 // The line with every tab replaced by the spaces it covers.

@@ -55,7 +55,7 @@ void TLog::SetAutoScroll(bool Value) {
 void TLog::SetHideSelection(bool Value) {
   if (Value == FHideSelection) return;
   FHideSelection = Value;
-  InvalidateSelection(FSelRect, FWasColumnSelecting);
+  Repaint(FSel.Shown());
 }
 
 void TLog::SetFixedFont(const TFixedFont& Value) { FFixedFont->Assign(&Value); }
@@ -68,57 +68,47 @@ void TLog::FixedFontChanged() {
 
 // ---- columns ------------------------------------------------------------------------------------
 
-int32_t TLog::TabCharPos(int32_t ElementX, int32_t Line) const {
-  if (Line < 0 || Line >= FLines->Count()) return ElementX;
-  return ::TabCharPos(FLines->View(Line), ElementX, FTabSpacing);
+// Outside the text a column has no line to measure it by; it passes with its raw value.
+CharX TLog::TabCharPos(ElementX X, int32_t Line) const {
+  if (Line < 0 || Line >= FLines->Count()) return CharX(X.V);
+  return ::TabCharPos(FLines->View(Line), X, FTabSpacing);
 }
 
-int32_t TLog::UnTabCharPos(int32_t CharX, int32_t Line) const {
-  if (Line < 0 || Line >= FLines->Count()) return CharX;
-  return ::UnTabCharPos(FLines->View(Line), CharX, FTabSpacing);
+ElementX TLog::UnTabCharPos(CharX X, int32_t Line) const {
+  if (Line < 0 || Line >= FLines->Count()) return ElementX(X.V);
+  return ::UnTabCharPos(FLines->View(Line), X, FTabSpacing);
 }
 
-TPoint TLog::CharPos(TPoint ElementP) const { return {TabCharPos(ElementP.X, ElementP.Y), ElementP.Y}; }
+TCharPoint TLog::CharPos(TElementPoint P) const { return {TabCharPos(P.X, P.Y), P.Y}; }
 
-TPoint TLog::ElementPos(TPoint CharP) const { return {UnTabCharPos(CharP.X, CharP.Y), CharP.Y}; }
+TElementPoint TLog::ElementPos(TCharPoint P) const { return {UnTabCharPos(P.X, P.Y), P.Y}; }
 
-TRect TLog::ElementSelRect() const {
-  TPoint A = ElementPos({FSelRect.Left, FSelRect.Top}), B = ElementPos({FSelRect.Right, FSelRect.Bottom});
-  return {A.X, A.Y, B.X, B.Y};
+TElementRect TLog::ElementSelRect() const {
+  return TElementRect::Of(ElementPos(FSel.Rect.TopLeft()), ElementPos(FSel.Rect.BottomRight()));
 }
 
-void TLog::SetElementSelRect(const TRect& ElementR) {
-  TPoint A = CharPos({ElementR.Left, ElementR.Top}), B = CharPos({ElementR.Right, ElementR.Bottom});
-  SetSelRect({A.X, A.Y, B.X, B.Y});
+void TLog::SetElementSelRect(const TElementRect& R) {
+  SetSelRect(TCharRect::Of(CharPos(R.TopLeft()), CharPos(R.BottomRight())));
 }
 
 std::string TLog::LineWithoutTabs(int32_t Line) const { return ExpandTabs(FLines->View(Line), FTabSpacing); }
 
 // ---- caret and selection ------------------------------------------------------------------------
 
-void TLog::SetCaretPos(TPoint P) {
+void TLog::SetCaretPos(TCharPoint P) {
   MakeSane(P, false);
-  FCaretPos = P;
+  FSel.Caret = P;
 }
 
-bool TLog::AreaSelected() const {
-  return FSelRect.Top >= 0 && AboveLeft({FSelRect.Left, FSelRect.Top}, {FSelRect.Right, FSelRect.Bottom});
-}
-
-void TLog::InvalidateSelection(const TRect& R, bool Column) {
-  if (R.Top < 0) return;
-  if (Column) InvalidateCharRect({0, std::min(R.Top, R.Bottom), 0, std::max(R.Top, R.Bottom) + 1});
-  else InvalidateCharRect(R);
-}
 
 void TLog::DoEnter() {
   TScrollableControl::DoEnter();
-  if (FHideSelection) InvalidateSelection(FSelRect, FWasColumnSelecting);
+  if (FHideSelection) Repaint(FSel.Shown());
 }
 
 void TLog::DoExit() {
   TScrollableControl::DoExit();
-  if (FHideSelection) InvalidateSelection(FSelRect, FWasColumnSelecting);
+  if (FHideSelection) Repaint(FSel.Shown());
 }
 
 // ---- measuring and scrolling --------------------------------------------------------------------
@@ -138,7 +128,7 @@ void TLog::UpdateCharSize() {
   VertScrollBar().ScaleFactor = FCharSize.Y;
   HorzScrollBar().ScaleFactor = FCharSize.X;
   UpdateScrollBars();
-  SetCaretPos(FCaretPos);
+  SetCaretPos(FSel.Caret);
 }
 
 void TLog::UpdateScrollBars() {
@@ -179,7 +169,7 @@ void TLog::ScrollToEnd() {
     VertScrollBar().SetPosition(ClampToInt32(int64_t(FLines->Count()) - Lines + 5));
 }
 
-void TLog::MakeVisible(TPoint P) {
+void TLog::MakeVisible(TCharPoint P) {
   FScrollToEndPending = false;
   if (!Visible() || !HandleAllocated()) return;
   UpdateScrollBars();
@@ -189,5 +179,5 @@ void TLog::MakeVisible(TPoint P) {
     else if (int64_t(Target) >= int64_t(Pos) + Page) Bar.SetPosition(ClampToInt32(int64_t(Target) - Page + 2));
   };
   Follow(VertScrollBar(), P.Y);
-  Follow(HorzScrollBar(), P.X);
+  Follow(HorzScrollBar(), P.X.V);
 }

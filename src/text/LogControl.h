@@ -3,9 +3,11 @@
 #pragma once
 
 #include "platform/Published.h"
+#include "text/Columns.h"
 #include "text/FixFnt.h"
 #include "text/LogStringList.h"
 #include "text/ScrlCtrl.h"
+#include "text/Selection.h"
 
 #include <cstdint>
 #include <functional>
@@ -17,7 +19,6 @@ class TStream;
 class THugeMemoryStream;
 class TTimer;
 
-// Positions are char positions (X a cell column, Y a line index) unless a name says Element.
 class TLog : public TScrollableControl {
 public:
   explicit TLog(TComponent* AOwner);
@@ -56,44 +57,45 @@ public:
   void SetRateLimit(bool Value) { FRateLimit = Value; }
 
   // Column conversions of line Line; a line outside the text or a column <= 0 passes unchanged.
-  int32_t TabCharPos(int32_t ElementX, int32_t Line) const;
-  int32_t UnTabCharPos(int32_t CharX, int32_t Line) const;
-  TPoint CharPos(TPoint ElementP) const;
-  TPoint ElementPos(TPoint CharP) const;
-  TPoint ElementCaretPos() const { return ElementPos(FCaretPos); }
-  void SetElementCaretPos(TPoint ElementP) { SetCaretPos(CharPos(ElementP)); }
-  TRect ElementSelRect() const;
-  void SetElementSelRect(const TRect& ElementR);
+  CharX TabCharPos(ElementX X, int32_t Line) const;
+  ElementX UnTabCharPos(CharX X, int32_t Line) const;
+  TCharPoint CharPos(TElementPoint P) const;
+  TElementPoint ElementPos(TCharPoint P) const;
+  TElementPoint ElementCaretPos() const { return ElementPos(FSel.Caret); }
+  void SetElementCaretPos(TElementPoint P) { SetCaretPos(CharPos(P)); }
+  TElementRect ElementSelRect() const;
+  void SetElementSelRect(const TElementRect& R);
   // The line with every tab replaced by the spaces it covers on screen.
   std::string LineWithoutTabs(int32_t Line) const;
 
   // Caret and selection ------------------------------------------------------------------------
-  TPoint CaretPos() const { return FCaretPos; }
+  const TSelection& Selection() const { return FSel; }
+  TCharPoint CaretPos() const { return FSel.Caret; }
   // Made sane (outside column mode) and stored.
-  virtual void SetCaretPos(TPoint P);
-  TPoint Anchor() const { return FAnchor; }
-  void SetAnchor(TPoint P) { FAnchor = P; }
+  virtual void SetCaretPos(TCharPoint P);
+  TCharPoint Anchor() const { return FSel.Anchor; }
+  void SetAnchor(TCharPoint P) { FSel.Anchor = P; }
   // The column vertical moves aim at.
-  int32_t CaretTarget() const { return FCaretTarget; }
-  void SetCaretTarget(int32_t Value) { FCaretTarget = Value; }
-  void CaretTargetIsHere() { FCaretTarget = FCaretPos.X; }
+  CharX CaretTarget() const { return FSel.CaretTarget; }
+  void SetCaretTarget(CharX Value) { FSel.CaretTarget = Value; }
+  void CaretTargetIsHere() { FSel.CaretTarget = FSel.Caret.X; }
   // Clamps P into the text; outside ColumnMode also onto a character boundary of its line.
-  void MakeSane(TPoint& P, bool ColumnMode) const;
+  void MakeSane(TCharPoint& P, bool ColumnMode) const;
   // Extend: the selection runs from the anchor to (X, Y). Otherwise the caret moves there, the
   // anchor follows and the selection goes.
-  void ChangeCaretPos(int32_t X, int32_t Y, bool Extend);
+  void ChangeCaretPos(CharX X, int32_t Y, bool Extend);
   // Alt in Shift makes a selection that starts here a column selection.
-  void ExtendSelectionTo(TPoint P, bool MakeVis, TShiftState Shift);
+  void ExtendSelectionTo(TCharPoint P, bool MakeVis, TShiftState Shift);
   // Whole lines from the anchor's line to Line, in either direction.
   void ExtendLineSelectionTo(int32_t Line, bool MakeVis);
   // Start (Left, Top) strictly before end (Right, Bottom) in reading order; all -1 when none.
-  const TRect& SelRect() const { return FSelRect; }
+  const TCharRect& SelRect() const { return FSel.Rect; }
   // Orders the corners, makes them sane and repaints only what changed.
-  void SetSelRect(TRect R);
+  void SetSelRect(TCharRect R);
   // The selection covers the same cells on every line from top to bottom.
-  bool ColumnSelect() const { return FColumnSelect; }
-  void SetColumnSelect(bool Value) { FColumnSelect = Value; }
-  bool AreaSelected() const;
+  bool ColumnSelect() const { return FSel.Column; }
+  void SetColumnSelect(bool Value) { FSel.Column = Value; }
+  bool AreaSelected() const { return FSel.AreaSelected(); }
   // False removes the selection (and column mode); true does nothing.
   void SetAreaSelected(bool Value);
   // AreaSelected, or (log mode) the input box has a selection.
@@ -104,7 +106,7 @@ public:
   // "$", ".", digits, ASCII letters, "_" and every byte from 128 up.
   static bool IsInWord(char C);
   // The word at P with the non-word bytes after it, in char columns on one line.
-  TRect FindWordAt(TPoint P) const;
+  TCharRect FindWordAt(TCharPoint P) const;
   // The selection's first run of bytes passing Filter, or the run at the caret.
   std::string WordAtCursor(const std::function<bool(char)>& Filter) const;
   // The selection or the blank-delimited token at the caret, its quotes removed.
@@ -112,13 +114,13 @@ public:
 
   // Mouse ----------------------------------------------------------------------------------------
   // Client pixels to a position; column -1 in the left margin and while selecting lines.
-  TPoint ConvertMouse(int32_t X, int32_t Y);
+  TCharPoint ConvertMouse(int32_t X, int32_t Y);
   // Follows the mouse during a selection, by characters, words or lines.
   void UpdateSelectedArea(int32_t X, int32_t Y, bool MakeVis);
 
   // Selection text and the clipboard --------------------------------------------------------
   // Writes the text of R and a NUL to Stream; with no stream returns the text's byte count.
-  int64_t SaveAreaToStream(TStream* Stream, const TRect& R, bool Column) const;
+  int64_t SaveAreaToStream(TStream* Stream, const TCharRect& R, bool Column) const;
   // Bytes of the selection's text, without its NUL.
   int64_t SelLength() const;
   // The selection's text and a NUL, in a stream reserved to that size.
@@ -154,10 +156,10 @@ public:
   // Shows a change the rate limit holds back.
   void ShowPendingUpdates();
   // Repaints the characters from R's top-left to its bottom-right in reading order.
-  void InvalidateCharRect(TRect R);
+  void InvalidateCharRect(TCharRect R);
   void ScrollToEnd();
   // Scrolls so that P shows, with a line or column of context.
-  void MakeVisible(TPoint P);
+  void MakeVisible(TCharPoint P);
 
   TNotifyEvent OnChange;
 
@@ -189,11 +191,26 @@ private:
   // Lines and columns a page shows; 0 before measuring.
   int32_t PageLines() const;
   int32_t PageColumns() const;
-  // Whole lines for a column selection, else its characters.
-  void InvalidateSelection(const TRect& R, bool Column);
+  // The text as the selection measures it.
+  class TViewLines final : public TLineSource {
+  public:
+    explicit TViewLines(const TLog& Log) : FLog(Log) {}
+    int32_t LineCount() const override { return FLog.FLines->Count(); }
+    std::string_view LineText(int32_t Line) const override { return FLog.FLines->View(Line); }
+    int32_t TabSpacing() const override { return FLog.FTabSpacing; }
+
+  private:
+    const TLog& FLog;
+  };
+
+  void Repaint(const TRepaint& Ranges);
+  // Stores Next and repaints what changes colour.
+  void SetSelection(const TSelection& Next);
+  // The caret (through SetCaretPos, which the editor extends), the view and then the area.
+  void MoveSelection(const TSelection& Next, bool MakeVis);
   // P to the start of its line, and with SetAnchor the anchor of a new line selection.
-  void StartLineSelection(TPoint& P, bool SetAnchor);
-  void InvalidateCells(int32_t From, int32_t To, int32_t Y);
+  void StartLineSelection(TCharPoint& P, bool SetAnchor);
+  void InvalidateCells(CharX From, CharX To, int32_t Y);
   void PaintLines(const TRect& UpdateArea, bool ShowSelection);
   // Widest line: measured at once, or for a large text by slices from the idle cycle.
   void FindMaxWidth();
@@ -218,17 +235,13 @@ private:
   int64_t LastUpdate;  // clock milliseconds of the last change shown
   bool UpdatePending = false;
   bool FRateLimit = false;
-  TPoint FCaretPos;
-  TPoint FAnchor;
-  int32_t FCaretTarget = 0;
-  TRect FSelRect{-1, -1, -1, -1};
-  bool FColumnSelect = false;
-  bool FWasColumnSelecting = false;  // the kind of FSelRect when it was stored
+  TViewLines FViewLines{*this};
+  TSelection FSel;
   // Mouse selection state.
   bool FSelecting = false;
   bool FLineSelect = false;
   bool FWordSelect = false;
-  TRect FWordRect;
+  TCharRect FWordRect;
   int32_t FLastMouseX = 0;
   int32_t FLastMouseY = 0;
   TTimer* FRepeatTimer = nullptr;  // owned by this control; made on first need
@@ -236,5 +249,3 @@ private:
   int32_t FDragScrollY = 0;
 };
 
-// A strictly before B in reading order.
-inline bool AboveLeft(TPoint A, TPoint B) { return A.Y < B.Y || (A.Y == B.Y && A.X < B.X); }

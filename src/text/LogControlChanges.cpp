@@ -7,7 +7,6 @@
 #include "text/LogColumns.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace {
 
@@ -108,11 +107,11 @@ void TLog::LinesChanged(TLogChangeType ChangeType, int32_t First, int32_t Last) 
     if (FAutoScroll) ScrollToEnd();
   } else {
     if (FAutoScroll && Last >= FLines->Count() - 1) ScrollToEnd();
-    InvalidateCharRect({0, First, std::numeric_limits<int32_t>::max(), Last});
+    InvalidateCharRect({CharX(0), First, LineEnd<CharX>, Last});
   }
   LastUpdate = GetTickCount64();
   UpdatePending = false;
-  SetCaretPos(FCaretPos);
+  SetCaretPos(FSel.Caret);
   SetAreaSelected(false);
   if (OnChange) OnChange(this);
 }

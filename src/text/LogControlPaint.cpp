@@ -8,12 +8,6 @@
 #include <algorithm>
 #include <limits>
 
-namespace {
-
-constexpr int32_t MaxInt = std::numeric_limits<int32_t>::max();
-
-}  // namespace
-
 void TLog::Paint() {
   HadFirstPaint = true;
   if (FMaxWidth < 0) FindMaxWidth();
@@ -36,13 +30,13 @@ void TLog::PaintLines(const TRect& UpdateArea, bool ShowSelection) {
   int32_t Y = P.Top + (FirstLine - VP) * LineHeight;
   int32_t MaxCol = P.Width() / CellWidth + 1;
 
-  TRect SR = FSelRect;
-  if (FColumnSelect) {
+  TCharRect SR = FSel.Rect;
+  if (FSel.Column) {
     if (SR.Left > SR.Right) std::swap(SR.Left, SR.Right);
     if (SR.Top > SR.Bottom) std::swap(SR.Top, SR.Bottom);
   }
-  SR.Left = ClampToInt32(int64_t(SR.Left) - HP);
-  SR.Right = ClampToInt32(int64_t(SR.Right) - HP);
+  // The runs count view columns.
+  const int32_t SelLeft = ClampToInt32(int64_t(SR.Left.V) - HP), SelRight = ClampToInt32(int64_t(SR.Right.V) - HP);
 
   bool Highlighted;
   auto Highlight = [&](bool On) {
@@ -69,41 +63,41 @@ void TLog::PaintLines(const TRect& UpdateArea, bool ShowSelection) {
       C.ExtTextOut(X, Y, {etoOpaque}, {X, Y, P.Left + Runs.Col() * CellWidth, Bottom}, Runs.Text());
     };
     if (ShowSelection && SR.Top >= 0 && SR.Top <= I && I <= SR.Bottom) {
-      if (FColumnSelect || (I == SR.Top && SR.Left > 0)) Draw(SR.Left);
+      if (FSel.Column || (I == SR.Top && SelLeft > 0)) Draw(SelLeft);
       if (!Highlighted) Highlight(true);
-      if (FColumnSelect || I == SR.Bottom) {
-        Draw(SR.Right);
+      if (FSel.Column || I == SR.Bottom) {
+        Draw(SelRight);
         Highlight(false);
       }
     }
-    Draw(MaxInt);
+    Draw(std::numeric_limits<int32_t>::max());
     if (Runs.Col() < MaxCol) FillBackground({P.Left + std::max(0, Runs.Col()) * CellWidth, Y, P.Right, Bottom});
   }
   if (Y < P.Bottom) FillBackground({P.Left, Y, P.Right, P.Bottom});
   if (Highlighted) Highlight(false);
 }
 
-void TLog::InvalidateCharRect(TRect R) {
+void TLog::InvalidateCharRect(TCharRect R) {
   const int32_t VP = VertScrollBar().Position(), VS = VertScrollBar().PageSize();
   const int64_t ViewEnd = int64_t(VP) + VS;
   if (R.Top > ViewEnd) return;
   if (R.Top < VP) {
     R.Top = VP - 1;
-    R.Left = 0;
+    R.Left = CharX(0);
   }
   if (R.Bottom > ViewEnd) {
     R.Bottom = static_cast<int32_t>(ViewEnd);
-    R.Right = MaxInt;
+    R.Right = LineEnd<CharX>;
   }
   if (!(R.Top < R.Bottom || (R.Top == R.Bottom && R.Left < R.Right))) return;
   const TRect& P = PaintRect();
   const int32_t LineHeight = FCharSize.Y;
   int32_t Y = P.Top + (R.Top - VP) * LineHeight;
-  if (R.Left >= 1 && R.Top < R.Bottom) {
-    InvalidateCells(R.Left, MaxInt, Y);
+  if (R.Left >= CharX(1) && R.Top < R.Bottom) {
+    InvalidateCells(R.Left, LineEnd<CharX>, Y);
     ++R.Top;
     Y += LineHeight;
-    R.Left = 0;
+    R.Left = CharX(0);
   }
   if (R.Top < R.Bottom) {
     int32_t BandBottom = P.Top + (R.Bottom - VP) * LineHeight;
@@ -115,11 +109,11 @@ void TLog::InvalidateCharRect(TRect R) {
 
 // Cells From..To (To excluded) of the row at Y, one pixel more on the left for a glyph that
 // reaches into its neighbour.
-void TLog::InvalidateCells(int32_t From, int32_t To, int32_t Y) {
+void TLog::InvalidateCells(CharX FromX, CharX ToX, int32_t Y) {
   const int32_t HP = HorzScrollBar().Position();
   const TRect& P = PaintRect();
-  From = std::max(From, HP);
-  To = ClampToInt32(std::min<int64_t>(To, int64_t(HP) + HorzScrollBar().PageSize() + 1));
+  const int32_t From = std::max(FromX.V, HP);
+  const int32_t To = ClampToInt32(std::min<int64_t>(ToX.V, int64_t(HP) + HorzScrollBar().PageSize() + 1));
   if (From >= To) return;
   const int64_t CellWidth = FCharSize.X;
   int32_t Left = ClampToInt32(P.Left + (int64_t(From) - HP) * CellWidth - 1);

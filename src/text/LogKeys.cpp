@@ -4,11 +4,8 @@
 
 #include "text/LogColumns.h"
 
-#include <limits>
-
 namespace {
 
-constexpr int32_t MaxInt = std::numeric_limits<int32_t>::max();
 // Mouse buttons held during a key do not count as modifiers.
 constexpr TShiftState Modifiers{ssShift, ssAlt, ssCtrl, ssMeta};
 
@@ -21,8 +18,10 @@ void TLog::KeyDown(uint16_t& Key, TShiftState Shift) {
   const bool Extend = Shift.Contains(ssShift), Ctrl = Shift.Contains(ssCtrl);
   TControlScrollBarEx &V = VertScrollBar(), &H = HorzScrollBar();
   const int64_t VP = V.Position(), VS = V.PageSize(), HP = H.Position();
-  const int64_t CX = FCaretPos.X, CY = FCaretPos.Y;
-  auto ExtendTo = [&](int64_t X, int64_t Y) { ExtendSelectionTo({ClampToInt32(X), ClampToInt32(Y)}, true, Shift); };
+  const int64_t CX = FSel.Caret.X.V, CY = FSel.Caret.Y;
+  auto ExtendTo = [&](int64_t X, int64_t Y) {
+    ExtendSelectionTo({CharX(ClampToInt32(X)), ClampToInt32(Y)}, true, Shift);
+  };
   switch (Key) {
     case VK_PRIOR:
       if (Extend) ExtendTo(CX, CY - VS + 2);
@@ -40,7 +39,7 @@ void TLog::KeyDown(uint16_t& Key, TShiftState Shift) {
       break;
     case VK_END:
       if (Extend && Ctrl) ExtendLineSelectionTo(FLines->Count(), true);
-      else if (Extend) ExtendTo(MaxInt, CY);
+      else if (Extend) ExtendTo(LineEnd<CharX>.V, CY);
       else if (Ctrl) MoveBar(V, V.Range());
       else MoveBar(H, H.Range());
       break;

@@ -7,7 +7,6 @@
 #include "text/LogColumns.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace {
 
@@ -27,15 +26,15 @@ void ScrollBarBy(TControlScrollBarEx& Bar, int32_t Delta) {
 
 }  // namespace
 
-TPoint TLog::ConvertMouse(int32_t X, int32_t Y) {
+TCharPoint TLog::ConvertMouse(int32_t X, int32_t Y) {
   const TRect& P = PaintRect();
   const int32_t CellWidth = std::max(1, FCharSize.X), LineHeight = std::max(1, FCharSize.Y);
   const int32_t VP = VertScrollBar().Position(), HP = HorzScrollBar().Position();
-  TPoint Result;
+  TCharPoint Result;
   Result.Y = Y >= P.Top ? ClampToInt32(int64_t(VP) + (int64_t(Y) - P.Top) / LineHeight) : VP - 1;
   // The left margin is where whole lines are picked.
-  if ((FSelecting && FLineSelect) || (HP == 0 && X < P.Left)) Result.X = -1;
-  else Result.X = ClampToInt32(int64_t(HP) + (int64_t(X) - P.Left) / CellWidth);
+  if ((FSelecting && FLineSelect) || (HP == 0 && X < P.Left)) Result.X = CharX(-1);
+  else Result.X = CharX(ClampToInt32(int64_t(HP) + (int64_t(X) - P.Left) / CellWidth));
   return Result;
 }
 
@@ -43,25 +42,25 @@ void TLog::MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t 
   if (!Focused() && CanFocus()) SetFocus();
   if (Button == mbLeft && FLines->Count() > 0) {
     FLineSelect = false;
-    TPoint P = ConvertMouse(X, Y);
+    TCharPoint P = ConvertMouse(X, Y);
     const bool Extend = Shift.Contains(ssShift), Ctrl = Shift.Contains(ssCtrl);
     if (FSelecting || Shift.Contains(ssDouble)) {
-      if (Shift.Contains(ssDouble) && P.X >= 0) {
+      if (Shift.Contains(ssDouble) && P.X >= CharX(0)) {
         FWordSelect = true;
         FSelecting = true;
         FWordRect = FindWordAt(P);
-        const TPoint WordStart{FWordRect.Left, FWordRect.Top}, WordEnd{FWordRect.Right, FWordRect.Bottom};
+        const TCharPoint WordStart = FWordRect.TopLeft(), WordEnd = FWordRect.BottomRight();
         if (!Extend) {
           SetSelRect(FWordRect);
-          FAnchor = WordStart;
+          FSel.Anchor = WordStart;
         } else {
-          ExtendSelectionTo(AboveLeft({FSelRect.Left, FSelRect.Top}, WordStart) ? WordEnd : WordStart, false, {});
+          ExtendSelectionTo(AboveLeft(FSel.Rect.TopLeft(), WordStart) ? WordEnd : WordStart, false, {});
         }
       }
     } else {
       FSelecting = true;
       FWordSelect = false;
-      if (P.X < 0) {
+      if (P.X < CharX(0)) {
         if (Ctrl) {
           SelectAll();
           FSelecting = false;
@@ -76,11 +75,11 @@ void TLog::MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t 
         FLineSelect = true;
         StartLineSelection(P, !Extend);
         // The caret clamps this to the end of the line.
-        ExtendSelectionTo({std::numeric_limits<int32_t>::max(), P.Y}, false, {});
+        ExtendSelectionTo({LineEnd<CharX>, P.Y}, false, {});
       } else {
-        FColumnSelect = Shift.Contains(ssAlt);
-        MakeSane(P, FColumnSelect);
-        if (!Extend) FAnchor = P;
+        FSel.Column = Shift.Contains(ssAlt);
+        MakeSane(P, FSel.Column);
+        if (!Extend) FSel.Anchor = P;
         ExtendSelectionTo(P, false, {});
       }
     }
@@ -91,12 +90,12 @@ void TLog::MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t 
 
 // A new anchor starts a new selection: a column selection still shown does not make the lines
 // columns.
-void TLog::StartLineSelection(TPoint& P, bool SetAnchor) {
-  P.X = 0;
+void TLog::StartLineSelection(TCharPoint& P, bool SetAnchor) {
+  P.X = CharX(0);
   MakeSane(P, false);
   if (!SetAnchor) return;
-  FAnchor = P;
-  FColumnSelect = false;
+  FSel.Anchor = P;
+  FSel.Column = false;
 }
 
 void TLog::MouseMove(TShiftState Shift, int32_t X, int32_t Y) {
@@ -136,13 +135,13 @@ void TLog::TimerExpired(TObject*) {
 
 void TLog::UpdateSelectedArea(int32_t X, int32_t Y, bool MakeVis) {
   if (!FSelecting || FLines->Count() == 0) return;
-  TPoint P = ConvertMouse(X, Y);
+  TCharPoint P = ConvertMouse(X, Y);
   if (FLineSelect) {
     ExtendLineSelectionTo(P.Y, MakeVis);
   } else if (FWordSelect) {
-    const TRect W = FindWordAt(P);
-    const TPoint Start{FSelRect.Left, FSelRect.Top}, WordStart{W.Left, W.Top};
-    if (AboveLeft(Start, WordStart)) ExtendSelectionTo({W.Right, W.Bottom}, MakeVis, {});
+    const TCharRect W = FindWordAt(P);
+    const TCharPoint Start = FSel.Rect.TopLeft(), WordStart = W.TopLeft();
+    if (AboveLeft(Start, WordStart)) ExtendSelectionTo(W.BottomRight(), MakeVis, {});
     else if (!(Start == WordStart)) ExtendSelectionTo(WordStart, MakeVis, {});
   } else {
     ExtendSelectionTo(P, MakeVis, {});

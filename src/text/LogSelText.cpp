@@ -10,27 +10,25 @@
 
 #include <algorithm>
 #include <cstring>
-#include <limits>
 
 namespace {
-
-constexpr int32_t MaxInt = std::numeric_limits<int32_t>::max();
 
 // Hands the bytes of area R to Out(pointer, count) in order, lines separated by a line feed.
 // Whole lines need no walk over their text, so a large copy costs a memcpy per line.
 template <class TOut>
-void WalkArea(const TLogStringList& Lines, int32_t TabSpacing, const TRect& R, bool Column, TOut&& Out) {
+void WalkArea(const TLogStringList& Lines, int32_t TabSpacing, const TCharRect& R, bool Column, TOut&& Out) {
   const int32_t Count = Lines.Count();
-  auto Chunk = [&](int32_t Line, int32_t FromCol, int32_t ToCol) {
+  auto Chunk = [&](int32_t Line, CharX FromCol, CharX ToCol) {
     if (Line < 0 || Line >= Count) return;
     std::string_view S = Lines.View(Line);
-    int32_t A = FromCol <= 0 ? 0 : ::UnTabCharPos(S, FromCol, TabSpacing);
-    int32_t B = ToCol == MaxInt ? static_cast<int32_t>(S.size()) : ::UnTabCharPos(S, ToCol, TabSpacing);
-    if (A < B) Out(S.data() + A, static_cast<size_t>(B - A));
+    ElementX A = FromCol <= CharX(0) ? ElementX(0) : ::UnTabCharPos(S, FromCol, TabSpacing);
+    ElementX B = ToCol == LineEnd<CharX> ? ElementX(static_cast<int32_t>(S.size()))
+                                         : ::UnTabCharPos(S, ToCol, TabSpacing);
+    if (A < B) Out(S.data() + A.V, static_cast<size_t>(B - A));
   };
   auto Newline = [&] { Out("\n", 1); };
   if (Column) {
-    const int32_t Left = std::min(R.Left, R.Right), Right = std::max(R.Left, R.Right);
+    const CharX Left = std::min(R.Left, R.Right), Right = std::max(R.Left, R.Right);
     for (int32_t I = std::max(R.Top, 0), Last = std::min(R.Bottom, Count - 1); I <= Last; ++I) {
       Chunk(I, Left, Right);
       Newline();
@@ -38,13 +36,13 @@ void WalkArea(const TLogStringList& Lines, int32_t TabSpacing, const TRect& R, b
   } else if (R.Top == R.Bottom) {
     Chunk(R.Top, R.Left, R.Right);
   } else {
-    Chunk(R.Top, R.Left, MaxInt);
+    Chunk(R.Top, R.Left, LineEnd<CharX>);
     Newline();
     for (int32_t I = std::max(R.Top + 1, 0), Last = std::min(R.Bottom, Count); I < Last; ++I) {
-      Chunk(I, 0, MaxInt);
+      Chunk(I, CharX(0), LineEnd<CharX>);
       Newline();
     }
-    if (R.Right > 0) Chunk(R.Bottom, 0, R.Right);
+    if (R.Right > CharX(0)) Chunk(R.Bottom, CharX(0), R.Right);
   }
 }
 
@@ -73,7 +71,7 @@ private:
 
 // ---- selection text -----------------------------------------------------------------------------
 
-int64_t TLog::SaveAreaToStream(TStream* Stream, const TRect& R, bool Column) const {
+int64_t TLog::SaveAreaToStream(TStream* Stream, const TCharRect& R, bool Column) const {
   if (!Stream) {
     int64_t Bytes = 0;
     WalkArea(*FLines, FTabSpacing, R, Column, [&](const char*, size_t N) { Bytes += static_cast<int64_t>(N); });
@@ -86,7 +84,7 @@ int64_t TLog::SaveAreaToStream(TStream* Stream, const TRect& R, bool Column) con
   return 0;
 }
 
-int64_t TLog::SelLength() const { return AreaSelected() ? SaveAreaToStream(nullptr, FSelRect, FColumnSelect) : 0; }
+int64_t TLog::SelLength() const { return AreaSelected() ? SaveAreaToStream(nullptr, FSel.Rect, FSel.Column) : 0; }
 
 // The text goes straight into the reserved block: one copy of every byte.
 std::unique_ptr<THugeMemoryStream> TLog::MakeStream() const {
@@ -103,7 +101,7 @@ int64_t TLog::GetSelTextBuf(char* Buffer, int64_t BufSize) const {
   char* Cursor = Buffer;
   char* const Last = Buffer + BufSize - 1;  // kept for the NUL
   if (AreaSelected()) {
-    WalkArea(*FLines, FTabSpacing, FSelRect, FColumnSelect, [&](const char* P, size_t N) {
+    WalkArea(*FLines, FTabSpacing, FSel.Rect, FSel.Column, [&](const char* P, size_t N) {
       N = std::min(N, static_cast<size_t>(Last - Cursor));
       std::memcpy(Cursor, P, N);
       Cursor += N;
@@ -141,13 +139,13 @@ void TLog::PasteFromClipboard() {}
 
 void TLog::ClearSelection() {
   if (!AreaSelected()) return;
-  TRect R = FSelRect;
+  TCharRect R = FSel.Rect;
   TUpdateGuard<TLog> Guard(*this);
-  if (FColumnSelect) {
-    const int32_t Left = std::min(R.Left, R.Right), Right = std::max(R.Left, R.Right);
+  if (FSel.Column) {
+    const CharX Left = std::min(R.Left, R.Right), Right = std::max(R.Left, R.Right);
     for (int32_t I = R.Top, Last = std::min(R.Bottom, FLines->Count() - 1); I <= Last; ++I) {
       std::string S(FLines->View(I));
-      size_t A = static_cast<size_t>(UnTabCharPos(Left, I)), B = static_cast<size_t>(UnTabCharPos(Right, I));
+      size_t A = static_cast<size_t>(UnTabCharPos(Left, I).V), B = static_cast<size_t>(UnTabCharPos(Right, I).V);
       if (A < B) S.erase(A, B - A);
       FLines->Put(I, std::move(S));
     }
@@ -160,19 +158,19 @@ void TLog::ClearSelection() {
     --R.Bottom;
   }
   if (R.Bottom >= FLines->Count()) {
-    if (R.Left > 0) FLines->Put(R.Top, std::string(FLines->View(R.Top).substr(0, UnTabCharPos(R.Left, R.Top))));
+    if (R.Left > CharX(0)) FLines->Put(R.Top, std::string(FLines->View(R.Top).substr(0, UnTabCharPos(R.Left, R.Top).V)));
     else FLines->Delete(R.Top);
   } else {
-    const size_t EL = static_cast<size_t>(UnTabCharPos(R.Left, R.Top));
-    const size_t ER = static_cast<size_t>(UnTabCharPos(R.Right, R.Bottom));
+    const size_t EL = static_cast<size_t>(UnTabCharPos(R.Left, R.Top).V);
+    const size_t ER = static_cast<size_t>(UnTabCharPos(R.Right, R.Bottom).V);
     std::string S(FLines->View(R.Top).substr(0, EL));
     std::string_view Tail = FLines->View(R.Bottom);
     S.append(Tail.substr(std::min(ER, Tail.size())));
     FLines->Put(R.Top, std::move(S));
     if (R.Top < R.Bottom) FLines->Delete(R.Bottom);
   }
-  SetCaretPos({R.Left, R.Top});
-  FAnchor = FCaretPos;
+  SetCaretPos(R.TopLeft());
+  FSel.Anchor = FSel.Caret;
   SetAreaSelected(false);
   CaretTargetIsHere();
 }

@@ -55,20 +55,20 @@ bool TLog::IsInWord(char C) {
          (C >= 'a' && C <= 'z') || B >= 128;
 }
 
-TRect TLog::FindWordAt(TPoint P) const {
+TCharRect TLog::FindWordAt(TCharPoint P) const {
   const int32_t Count = FLines->Count();
-  if (Count == 0) return {0, 0, 0, 0};
+  if (Count == 0) return {};
   const int32_t Line = std::clamp(P.Y, 0, Count - 1);
   std::string_view S = FLines->View(Line);
   const int32_t L = static_cast<int32_t>(S.size());
-  const int32_t E = std::clamp(::UnTabCharPos(S, P.X, FTabSpacing), 0, std::max(L - 1, 0));
+  const int32_t E = std::clamp(::UnTabCharPos(S, P.X, FTabSpacing).V, 0, std::max(L - 1, 0));
   int32_t Start = E;
   while (Start > 0 && !IsInWord(S[Start])) --Start;
   while (Start > 0 && IsInWord(S[Start - 1])) --Start;
   int32_t Stop = E;
   while (Stop < L && IsInWord(S[Stop])) ++Stop;
   while (Stop < L && !IsInWord(S[Stop])) ++Stop;
-  return {::TabCharPos(S, Start, FTabSpacing), Line, ::TabCharPos(S, Stop, FTabSpacing), Line};
+  return {::TabCharPos(S, ElementX(Start), FTabSpacing), Line, ::TabCharPos(S, ElementX(Stop), FTabSpacing), Line};
 }
 
 std::string TLog::WordAtCursor(const std::function<bool(char)>& Filter) const {
@@ -77,9 +77,9 @@ std::string TLog::WordAtCursor(const std::function<bool(char)>& Filter) const {
     auto I = std::find_if(T.begin(), T.end(), Filter);
     return {I, std::find_if_not(I, T.end(), Filter)};
   }
-  if (FCaretPos.Y < 0 || FCaretPos.Y >= FLines->Count()) return {};
-  std::string_view S = FLines->View(FCaretPos.Y);
-  size_t I = static_cast<size_t>(std::clamp<int32_t>(ElementCaretPos().X, 0, static_cast<int32_t>(S.size())));
+  if (FSel.Caret.Y < 0 || FSel.Caret.Y >= FLines->Count()) return {};
+  std::string_view S = FLines->View(FSel.Caret.Y);
+  size_t I = static_cast<size_t>(std::clamp<int32_t>(ElementCaretPos().X.V, 0, static_cast<int32_t>(S.size())));
   while (I > 0 && Filter(S[I - 1])) --I;
   if (I >= S.size() || !Filter(S[I])) return {};
   size_t J = I + 1;
@@ -97,9 +97,9 @@ std::string TLog::QuotedWordAtCursor() const {
     if (V.size() > 2 && IsQuote(V.front()) && V.back() == V.front()) return Undouble(V.substr(1, V.size() - 2), V.front());
     return std::string(V);
   }
-  if (FCaretPos.Y < 0 || FCaretPos.Y >= FLines->Count()) return {};
-  std::string_view S = FLines->View(FCaretPos.Y);
-  size_t I = static_cast<size_t>(std::clamp<int32_t>(ElementCaretPos().X, 0, static_cast<int32_t>(S.size())));
+  if (FSel.Caret.Y < 0 || FSel.Caret.Y >= FLines->Count()) return {};
+  std::string_view S = FLines->View(FSel.Caret.Y);
+  size_t I = static_cast<size_t>(std::clamp<int32_t>(ElementCaretPos().X.V, 0, static_cast<int32_t>(S.size())));
   while (I > 0 && !IsBlank(S[I - 1])) --I;
   while (I < S.size() && IsBlank(S[I])) ++I;
   if (I >= S.size()) return {};

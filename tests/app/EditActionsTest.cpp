@@ -6,6 +6,7 @@
 #include "platform/ExActn.h"
 #include "platform/ResActn.h"
 #include "platform/StdCtrls.h"
+#include "text/CharPositions.h"
 #include "text/Huge.h"
 
 #include <gtest/gtest.h>
@@ -52,7 +53,7 @@ TEST_F(EditActions, InADocumentCutCopiesThenDeletesAndNeedsASelection) {
   // An editor offers Paste without asking the clipboard.
   EXPECT_EQ(Enabled(), "Paste SelectAll ");
 
-  M.SetSelRect({6, 0, 10, 0});
+  M.SetSelRect(CharRect(6, 0, 10, 0));
   EXPECT_EQ(Enabled(), "Cut Copy Clear Paste SelectAll ");
   ASSERT_TRUE(Command("ExCut").Execute());
   EXPECT_EQ(Clipboard().GetAsText(), "beta");

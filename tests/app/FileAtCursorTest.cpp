@@ -3,6 +3,7 @@
 
 #include "platform/Dialogs.h"
 #include "platform/Types.h"
+#include "text/CharPositions.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +29,7 @@ protected:
   void List(const std::string& Text, int32_t Column) {
     if (TTabSheet* Sheet = Form->TabWithFileName(Path("proj/list.txt"))) Form->CloseMemo(Form->MemoOf(Sheet));
     Write("proj/list.txt", Text + "\n");
-    Open("proj/list.txt").SetCaretPos({Column, 0});
+    Open("proj/list.txt").SetCaretPos(CharPoint(Column, 0));
   }
   std::string Status() const { return Form->StatusBar->Panels()[4].Text(); }
 

@@ -3,6 +3,7 @@
 
 #include "platform/Dialogs.h"
 #include "platform/Exceptions.h"
+#include "text/CharPositions.h"
 
 #include <gtest/gtest.h>
 
@@ -79,13 +80,13 @@ TEST_F(FileMemo, ReloadKeepsTheNewlineStyleItWasLoadedWith) {
   TFileMemo& M = Open("f.txt");
   SetOption("PreserveNewline", false);
   Edit(M);
-  M.SetCaretPos({1, 1});
+  M.SetCaretPos(CharPoint(1, 1));
   M.Reload();
   EXPECT_TRUE(M.AlienNewline);
   EXPECT_EQ(M.Lines().Count(), 2);
   EXPECT_FALSE(M.Lines().Modified());
   EXPECT_FALSE(M.Lines().CanUndo());
-  EXPECT_EQ(M.CaretPos(), (TPoint{1, 1}));
+  EXPECT_EQ(M.CaretPos(), CharPoint(1, 1));
 }
 
 TEST_F(FileMemo, SavingKeepsTheOldContentAsBackupWhenAsked) {

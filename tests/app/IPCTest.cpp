@@ -5,6 +5,7 @@
 #include "headless/ScratchDir.h"
 
 #include "platform/Dialogs.h"
+#include "text/CharPositions.h"
 
 #include <gtest/gtest.h>
 
@@ -416,21 +417,21 @@ TEST_F(IPCHandler, LoadShowsTheFileAtTheLineKeepingTheColumn) {
   Write("b.txt", Text);
   Tell("load", Path("a.txt"), "12");
   EXPECT_EQ(Captions(), "a.txt");
-  EXPECT_EQ(Active().CaretPos(), (TPoint{0, 11}));
+  EXPECT_EQ(Active().CaretPos(), CharPoint(0, 11));
   FocusElsewhere();
-  Open("b.txt").ChangeCaretPos(3, 1, false);
+  Open("b.txt").ChangeCaretPos(CharX(3), 1, false);
   Active().Lines().Put(0, "edited");
   Tell("load", Path("a.txt"), "");
   struct TCase {
     const char* Line;
     TPoint Caret;
   } Cases[] = {{"5", {3, 4}}, {"0", {3, 4}}, {"-3", {3, 4}}, {"abc", {3, 4}}, {"1", {3, 0}}};
-  Active().ChangeCaretPos(3, 4, false);
+  Active().ChangeCaretPos(CharX(3), 4, false);
   for (const TCase& C : Cases) {
     SCOPED_TRACE(C.Line);
     Tell("load", Path("b.txt"), C.Line);
     EXPECT_EQ(Pages().ActivePageIndex(), 1);
-    EXPECT_EQ(Active().CaretPos(), C.Caret);
+    EXPECT_EQ(Active().CaretPos(), CharPoint(C.Caret));
     EXPECT_FALSE(Active().AreaSelected());
   }
   EXPECT_EQ(Active().Lines().Get(0), "edited");

@@ -5,6 +5,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Exceptions.h"
 #include "platform/FileDialogs.h"
+#include "text/CharPositions.h"
 
 #include <gtest/gtest.h>
 
@@ -133,7 +134,7 @@ TEST_F(LoadFile, DocumentOpensAtItsStart) {
   TFileMemo& M = Open("long.txt");
   WS.Paint(M);
   EXPECT_EQ(M.VertScrollBar().Position(), 0);
-  EXPECT_EQ(M.CaretPos(), (TPoint{0, 0}));
+  EXPECT_EQ(M.CaretPos(), CharPoint(0, 0));
 }
 
 // A load that runs long keeps handling events; what they ask of the documents must wait.

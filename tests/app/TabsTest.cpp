@@ -6,6 +6,7 @@
 #include "platform/ActnList.h"
 #include "platform/Dialogs.h"
 #include "platform/Exceptions.h"
+#include "text/CharPositions.h"
 
 #include <gtest/gtest.h>
 
@@ -190,7 +191,7 @@ TEST_F(Tabs, TabMenuListsTheTabsAndSwitchesToTheOneChosen) {
 TEST_F(Tabs, StatusBarShowsCaretAndModifiedAndDoubleClickTogglesModified) {
   Write("a.txt", "one\ntwo\n");
   TFileMemo& M = Open("a.txt");
-  M.SetCaretPos({2, 1});
+  M.SetCaretPos(CharPoint(2, 1));
   Form->UpdateActions();
   TStatusPanels& Panels = Form->StatusBar->Panels();
   EXPECT_EQ(Panels[0].Text(), "2 ");

@@ -5,6 +5,7 @@
 #include "editing/LogActn.h"
 #include "platform/ActnList.h"
 #include "platform/StdCtrls.h"
+#include "text/CharPositions.h"
 
 #include <gtest/gtest.h>
 
@@ -49,21 +50,21 @@ TEST_F(MainTextActions, RecordItemTogglesItsCaptionAndTheRecordingPanel) {
 }
 
 TEST_F(MainTextActions, StepsTheNumberAtTheCaretOrSaysThereIsNone) {
-  Active().SetCaretPos({2, 0});
+  Active().SetCaretPos(CharPoint(2, 0));
   Item("Increment").Click();
   EXPECT_EQ(Line(), "width 41 x");
   EXPECT_EQ(Panels()[4].Text(), "No number to increment");
   EXPECT_TRUE(WS.Dialogs().empty());
 
   // The next command clears the message.
-  Active().SetCaretPos({8, 0});
+  Active().SetCaretPos(CharPoint(8, 0));
   Item("Decrement").Click();
   EXPECT_EQ(Line(), "width 40 x");
   EXPECT_EQ(Panels()[4].Text(), "");
 }
 
 TEST_F(MainTextActions, DoNothingToTheDocumentWhileAnotherWindowHasTheFocus) {
-  Active().SetCaretPos({8, 0});
+  Active().SetCaretPos(CharPoint(8, 0));
   auto* Dialog = App.CreateForm<TCustomForm>();
   auto* Edit = new TEdit(Dialog);
   Edit->SetParent(Dialog);

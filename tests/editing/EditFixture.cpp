@@ -25,11 +25,11 @@ EditFixture::EditFixture() : Form(App.CreateForm<TCustomForm>()), Log(new TEditL
 
 void EditFixture::Load(std::string_view Marked) {
   std::string Plain;
-  TPoint Caret, Anchor{-1, -1};
+  TElementPoint Caret, Anchor{ElementX(-1), -1};
   int32_t Line = 0;
   size_t LineStart = 0;
   for (char C : Marked) {
-    TPoint Here{static_cast<int32_t>(Plain.size() - LineStart), Line};
+    TElementPoint Here{ElementX(static_cast<int32_t>(Plain.size() - LineStart)), Line};
     if (C == '|') {
       Caret = Here;
     } else if (C == '[') {
@@ -44,29 +44,29 @@ void EditFixture::Load(std::string_view Marked) {
   Log->Lines().ClearUndo();
   Log->Lines().SetModified(false);
   if (Anchor.Y >= 0) {
-    TPoint A = Log->CharPos(Anchor);
+    TCharPoint A = Log->CharPos(Anchor);
     Log->ChangeCaretPos(A.X, A.Y, false);
   }
-  TPoint C = Log->CharPos(Caret);
+  TCharPoint C = Log->CharPos(Caret);
   Log->ChangeCaretPos(C.X, C.Y, Anchor.Y >= 0);
   Log->CaretTargetIsHere();
 }
 
 std::string EditFixture::State() const {
   struct TMark {
-    TPoint P;
+    TElementPoint P;
     char C;
   };
   std::vector<TMark> Marks{{Log->ElementCaretPos(), '|'}};
   std::string Column;
   if (Log->AreaSelected()) {
-    TRect S = Log->SelRect();
+    TCharRect S = Log->SelRect();
     if (Log->ColumnSelect()) {
-      Column = Format(" [column %d,%d %d,%d]", S.Left, S.Top, S.Right, S.Bottom);
+      Column = Format(" [column %d,%d %d,%d]", S.Left.V, S.Top, S.Right.V, S.Bottom);
     } else {
-      TRect E = Log->ElementSelRect();
-      bool CaretAtStart = Log->CaretPos() == TPoint{S.Left, S.Top};
-      Marks.push_back({CaretAtStart ? TPoint{E.Right, E.Bottom} : TPoint{E.Left, E.Top}, '['});
+      TElementRect E = Log->ElementSelRect();
+      bool CaretAtStart = Log->CaretPos() == S.TopLeft();
+      Marks.push_back({CaretAtStart ? E.BottomRight() : E.TopLeft(), '['});
     }
   }
   // From the end, so that earlier offsets stay valid.
@@ -78,7 +78,7 @@ std::string EditFixture::State() const {
   Lines.push_back("");
   for (const TMark& M : Marks) {
     std::string& L = Lines.at(static_cast<size_t>(M.P.Y));
-    L.insert(std::min(static_cast<size_t>(M.P.X), L.size()), 1, M.C);
+    L.insert(std::min(static_cast<size_t>(M.P.X.V), L.size()), 1, M.C);
   }
   std::string Out;
   for (const std::string& L : Lines) Out += L;

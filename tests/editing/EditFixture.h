@@ -7,6 +7,7 @@
 #include "editing/KeyScript.h"
 #include "headless/HeadlessTest.h"
 #include "platform/Forms.h"
+#include "text/CharPositions.h"
 
 #include <string>
 #include <string_view>

@@ -61,20 +61,20 @@ protected:
     for (const std::string& L : Lines) Plain += L + "\n";
     Log->Lines().SetText(Plain);
     Log->Lines().ClearUndo();
-    Log->ChangeCaretPos(Caret.X, Caret.Y, false);
+    Log->ChangeCaretPos(CharX(Caret.X), Caret.Y, false);
     Log->InsertTextBuf(Text.c_str());
     M.InsertTextBuf(Text);
     ASSERT_EQ(Rows(), M.Lines);
-    ASSERT_EQ(Log->CaretPos(), M.Caret);
-    ASSERT_EQ(Log->Anchor(), M.Caret);
+    ASSERT_EQ(Log->CaretPos(), CharPoint(M.Caret));
+    ASSERT_EQ(Log->Anchor(), CharPoint(M.Caret));
     if (Text.empty()) return;
     Log->Lines().Undo();
     ASSERT_EQ(Rows(), Lines);
-    ASSERT_EQ(Log->CaretPos(), Caret);
+    ASSERT_EQ(Log->CaretPos(), CharPoint(Caret));
     ASSERT_FALSE(Log->Lines().CanUndo()) << "one step";
     Log->Lines().Redo();
     ASSERT_EQ(Rows(), M.Lines);
-    ASSERT_EQ(Log->CaretPos(), M.Caret);
+    ASSERT_EQ(Log->CaretPos(), CharPoint(M.Caret));
   }
   std::vector<std::string> Rows() const {
     std::vector<std::string> R;
@@ -153,7 +153,7 @@ TEST_F(EditLogBlock, MiddleButtonPastesThePrimarySelectionWhereItIsPressed) {
   EXPECT_EQ(State(), "aX\nY|bc\ndef\n");
   Log->Lines().Undo();
   EXPECT_EQ(Log->Lines().GetText(), "abc\ndef\n");
-  EXPECT_EQ(Log->CaretPos(), Point(1, 0));
+  EXPECT_EQ(Log->CaretPos(), CharPoint(1, 0));
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ TEST_F(EditLogCommands, PageKeysMoveByThePageLessTwoLinesOrToTheViewsEdges) {
     LoadLines(C.From);
     Log->VertScrollBar().SetPosition(C.ViewTop);
     Play(C.Keys);
-    EXPECT_EQ(Log->CaretPos(), C.Caret);
+    EXPECT_EQ(Log->CaretPos(), CharPoint(C.Caret));
     EXPECT_EQ(Top(), C.TopAfter);
   }
 }
@@ -61,7 +61,7 @@ TEST_F(EditLogCommands, PageUpOnTheFirstLineLeavesTheSelectionAlone) {
 TEST_F(EditLogCommands, ShiftPageDownExtendsTheSelection) {
   LoadLines(10);
   Play("S-Next");
-  EXPECT_EQ(Log->SelRect(), Rect(1, 10, 1, 18));
+  EXPECT_EQ(Log->SelRect(), CharRect(1, 10, 1, 18));
 }
 
 TEST_F(EditLogCommands, AltBackSpaceUndoesAndCtrlShiftZRedoesWithTheCaret) {

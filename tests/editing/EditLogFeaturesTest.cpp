@@ -68,22 +68,22 @@ TEST_F(EditLogFeatures, TheBookmarkIsAPlainPositionSetJumpedToAndSwapped) {
   // The jump kept the caret target (column 2), so Down lands in column 2.
   Play("Down Right C-b Down C-S-b");
   EXPECT_EQ(State(), "abc\ndef|\ngh\n");
-  EXPECT_EQ(Log->BookMark(), TPoint(2, 2)) << "the caret and the bookmark swapped";
+  EXPECT_EQ(Log->BookMark(), CharPoint(2, 2)) << "the caret and the bookmark swapped";
   Play("C-q");
   EXPECT_EQ(State(), "abc\ndef\ngh|\n");
   // Not moved by edits; made sane against the text when jumped to.
-  Log->SetBookMark({9, 7});
+  Log->SetBookMark(CharPoint(9, 7));
   Play("C-q");
   EXPECT_EQ(State(), "abc\ndef\ngh\n|");
 }
 
 TEST_F(EditLogFeatures, JumpingToTheBookmarkMovesOnlyTheCaret) {
   Load("a[bc|d\nef\n");
-  Log->SetBookMark({1, 1});
+  Log->SetBookMark(CharPoint(1, 1));
   Log->GotoBookMark();
-  EXPECT_EQ(Log->CaretPos(), TPoint(1, 1));
-  EXPECT_EQ(Log->SelRect(), TRect(1, 0, 3, 0)) << "the selection stays";
-  EXPECT_EQ(Log->CaretTarget(), 3) << "the caret target stays";
+  EXPECT_EQ(Log->CaretPos(), CharPoint(1, 1));
+  EXPECT_EQ(Log->SelRect(), CharRect(1, 0, 3, 0)) << "the selection stays";
+  EXPECT_EQ(Log->CaretTarget(), CharX(3)) << "the caret target stays";
 }
 
 TEST_F(EditLogFeatures, RemovingTabsExpandsTheSelectedLinesOrAll) {

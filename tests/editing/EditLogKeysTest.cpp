@@ -107,9 +107,9 @@ TEST_P(GoldenEdits, KeysGiveTheMarkedResultAndEachEditUndoesWithItsCaret) {
   // Each key that changes the text is one undo step; undoing all of them returns the caret to
   // where the first one found it, redoing all to where the last one left it.
   int Steps = 0;
-  TPoint FirstCaret, LastCaret;
+  TCharPoint FirstCaret, LastCaret;
   std::string Seen = Before;
-  TPoint Caret = Log->CaretPos();
+  TCharPoint Caret = Log->CaretPos();
   PlayKeys(WS, *Form, G.Keys, [&](const TScriptKey&) {
     if (Text() != Seen) {
       if (Steps++ == 0) FirstCaret = Caret;

@@ -142,7 +142,7 @@ TEST_F(EditLogModel, RandomKeysMatchThePlainModelAndUndoToTheStart) {
       WS.Paint(*Log);  // as the event loop would between keys
       M.Key(K);
       ASSERT_EQ(Rows(), M.S.Lines) << "round " << Round << " after " << Played;
-      ASSERT_EQ(Log->CaretPos(), M.S.Caret) << "round " << Round << " after " << Played;
+      ASSERT_EQ(Log->CaretPos(), CharPoint(M.S.Caret)) << "round " << Round << " after " << Played;
     }
     for (size_t I = 0; I < M.UndoStack.size(); ++I) Log->Lines().Undo();
     ASSERT_FALSE(Log->Lines().CanUndo()) << "round " << Round;

@@ -6,6 +6,7 @@
 #include "platform/Controls.h"
 #include "platform/Forms.h"
 #include "platform/ResActn.h"
+#include "text/CharPositions.h"
 
 #include <gtest/gtest.h>
 
@@ -63,7 +64,7 @@ protected:
   void Load(TEditLog& E, const std::string& Text, TPoint Caret = {}) {
     E.Lines().SetText(Text);
     E.Lines().ClearUndo();
-    E.SetCaretPos(Caret);
+    E.SetCaretPos(CharPoint(Caret));
   }
 
   TCustomForm* Form = App.CreateForm<TCustomForm>();
@@ -151,12 +152,12 @@ TEST_F(LogActn, BookmarkCommandsSetJumpToAndExchangeThePosition) {
   TTextExchangeWithBookMark Exchange(Form);
   Load(*Editor, "first line\nsecond line\n", {3, 1});
   ASSERT_TRUE(Set.Execute());
-  Editor->SetCaretPos({7, 0});
+  Editor->SetCaretPos(CharPoint(7, 0));
   ASSERT_TRUE(Exchange.Execute());
-  EXPECT_EQ(Editor->CaretPos(), (TPoint{3, 1}));
-  Editor->SetCaretPos({0, 0});
+  EXPECT_EQ(Editor->CaretPos(), CharPoint(3, 1));
+  Editor->SetCaretPos(CharPoint(0, 0));
   ASSERT_TRUE(GoTo.Execute());
-  EXPECT_EQ(Editor->CaretPos(), (TPoint{7, 0}));
+  EXPECT_EQ(Editor->CaretPos(), CharPoint(7, 0));
 }
 
 TEST_F(LogActn, RecordCaptionAndHintFollowTheFocusedEditorsRecording) {

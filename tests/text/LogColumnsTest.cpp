@@ -33,8 +33,8 @@ TEST(LogColumns, ElementAndCharColumnsOfTheSamePlaceConvertIntoEachOther) {
   };
   for (const auto& C : Cases) {
     SCOPED_TRACE(testing::Message() << '"' << C.Line << "\" element " << C.ElementX);
-    EXPECT_EQ(TabCharPos(C.Line, C.ElementX, 8), C.CharX);
-    EXPECT_EQ(UnTabCharPos(C.Line, C.CharX, 8), C.ElementX);
+    EXPECT_EQ(TabCharPos(C.Line, ElementX(C.ElementX), 8).V, C.CharX);
+    EXPECT_EQ(UnTabCharPos(C.Line, CharX(C.CharX), 8).V, C.ElementX);
   }
 }
 
@@ -58,7 +58,7 @@ TEST(LogColumns, PlacesBetweenCellsRoundToTheNextCell) {
   };
   for (const auto& C : Cases) {
     SCOPED_TRACE(testing::Message() << '"' << C.Line << "\" " << (C.ToChar ? "element " : "char ") << C.From);
-    EXPECT_EQ(C.ToChar ? TabCharPos(C.Line, C.From, 8) : UnTabCharPos(C.Line, C.From, 8), C.To);
+    EXPECT_EQ(C.ToChar ? TabCharPos(C.Line, ElementX(C.From), 8).V : UnTabCharPos(C.Line, CharX(C.From), 8).V, C.To);
   }
 }
 

@@ -4,6 +4,7 @@
 #include "text/LogControl.h"
 
 #include "headless/HeadlessTest.h"
+#include "text/CharPositions.h"
 #include "platform/Exceptions.h"
 #include "platform/Forms.h"
 #include "platform/Streams.h"
@@ -181,7 +182,7 @@ TEST_F(LogView, ASelectionIsDrawnInTheHighlightColoursOnlyWhereItCoversCharacter
     ASSERT_EQ(Log->Focused(), C.Focused);
     Log->SetHideSelection(C.HideSelection);
     Log->SetColumnSelect(C.Column);
-    Log->SetSelRect(C.Sel);
+    Log->SetSelRect(CharRect(C.Sel));
     ScrollTo(C.HorzPosition, 0);
     EXPECT_EQ(PaintAll(), C.Expected);
   }
@@ -190,7 +191,7 @@ TEST_F(LogView, ASelectionIsDrawnInTheHighlightColoursOnlyWhereItCoversCharacter
 TEST_F(LogView, LosingTheFocusRepaintsAHiddenSelection) {
   Text(Lines(10));
   Log->SetFocus();
-  Log->SetSelRect({2, 1, 3, 1});
+  Log->SetSelRect(CharRect(2, 1, 3, 1));
   Settle();
   Other->SetFocus();
   EXPECT_EQ(Invalid(), std::vector<TRect>{Rect(19, 18, 28, 34)});
@@ -202,7 +203,7 @@ TEST_F(LogView, LosingTheFocusRepaintsAHiddenSelection) {
   EXPECT_EQ(Invalid(), std::vector<TRect>{Rect(19, 18, 28, 34)});
   Invalid().clear();
   Log->SetColumnSelect(true);
-  Log->SetSelRect({4, 3, 1, 1});
+  Log->SetSelRect(CharRect(4, 3, 1, 1));
   Invalid().clear();
   Log->SetHideSelection(true);
   EXPECT_EQ(Invalid(), (std::vector<TRect>{{4, 18, 84, 66}})) << "a column selection repaints its lines whole";
@@ -233,7 +234,7 @@ TEST_F(LogView, CharacterRangesRepaintTheirCellsInReadingOrderClippedToTheView) 
   for (const auto& C : Cases) {
     SCOPED_TRACE(C.Name);
     Invalid().clear();
-    Log->InvalidateCharRect(C.R);
+    Log->InvalidateCharRect(CharRect(C.R));
     EXPECT_EQ(Invalid(), C.Expected);
   }
 }
@@ -241,15 +242,15 @@ TEST_F(LogView, CharacterRangesRepaintTheirCellsInReadingOrderClippedToTheView) 
 TEST_F(LogView, AChangeRepaintsOnlyTheChangedLinesEndsTheSelectionAndIsReportedOnce) {
   Text(Lines(10));
   Settle();
-  Log->SetSelRect({0, 0, 2, 0});
-  Log->SetCaretPos({3, 9});
+  Log->SetSelRect(CharRect(0, 0, 2, 0));
+  Log->SetCaretPos(CharPoint(3, 9));
   Invalid().clear();
 
   Log->Lines().Put(2, "changed");
   EXPECT_EQ(Invalid(), (std::vector<TRect>{{3, 34, 84, 50}, {3, 2, 20, 18}})) << "line 2, then the old selection";
   EXPECT_FALSE(Log->AreaSelected());
-  EXPECT_EQ(Log->SelRect(), Rect(-1, -1, -1, -1));
-  EXPECT_EQ(Log->CaretPos(), Point(3, 9));
+  EXPECT_EQ(Log->SelRect(), CharRect(-1, -1, -1, -1));
+  EXPECT_EQ(Log->CaretPos(), CharPoint(3, 9));
   EXPECT_EQ(Changes, 1);
 
   Invalid().clear();
@@ -499,7 +500,7 @@ TEST_F(LogView, MakeVisibleScrollsTheLeastThatShowsAPositionWithContext) {
   for (const auto& C : Cases) {
     SCOPED_TRACE(testing::Message() << C.P.X << "," << C.P.Y);
     ScrollTo(5, 5);
-    Log->MakeVisible(C.P);
+    Log->MakeVisible(CharPoint(C.P));
     EXPECT_EQ(Log->HorzScrollBar().Position(), C.Horz);
     EXPECT_EQ(Log->VertScrollBar().Position(), C.Vert);
   }
@@ -507,22 +508,22 @@ TEST_F(LogView, MakeVisibleScrollsTheLeastThatShowsAPositionWithContext) {
 
 TEST_F(LogView, ColumnConversionsOfTheControlPassPositionsOutsideTheTextUnchanged) {
   Text({"a\tb", "e" + Acute + "x"});
-  EXPECT_EQ(Log->TabCharPos(2, 0), 8);
-  EXPECT_EQ(Log->UnTabCharPos(5, 0), 2);
-  EXPECT_EQ(Log->TabCharPos(5, 2), 5);
-  EXPECT_EQ(Log->UnTabCharPos(5, -1), 5);
-  EXPECT_EQ(Log->CharPos({3, 1}), Point(1, 1));
-  EXPECT_EQ(Log->ElementPos({9, 0}), Point(3, 0));
+  EXPECT_EQ(Log->TabCharPos(ElementX(2), 0), CharX(8));
+  EXPECT_EQ(Log->UnTabCharPos(CharX(5), 0), ElementX(2));
+  EXPECT_EQ(Log->TabCharPos(ElementX(5), 2), CharX(5));
+  EXPECT_EQ(Log->UnTabCharPos(CharX(5), -1), ElementX(5));
+  EXPECT_EQ(Log->CharPos(ElementPoint(3, 1)), CharPoint(1, 1));
+  EXPECT_EQ(Log->ElementPos(CharPoint(9, 0)), ElementPoint(3, 0));
 
-  Log->SetElementCaretPos({3, 1});
-  EXPECT_EQ(Log->CaretPos(), Point(1, 1));
-  EXPECT_EQ(Log->ElementCaretPos(), Point(3, 1));
-  Log->SetElementSelRect({2, 0, 3, 1});
-  EXPECT_EQ(Log->SelRect(), Rect(8, 0, 1, 1));
-  EXPECT_EQ(Log->ElementSelRect(), Rect(2, 0, 3, 1));
+  Log->SetElementCaretPos(ElementPoint(3, 1));
+  EXPECT_EQ(Log->CaretPos(), CharPoint(1, 1));
+  EXPECT_EQ(Log->ElementCaretPos(), ElementPoint(3, 1));
+  Log->SetElementSelRect(ElementRect(2, 0, 3, 1));
+  EXPECT_EQ(Log->SelRect(), CharRect(8, 0, 1, 1));
+  EXPECT_EQ(Log->ElementSelRect(), ElementRect(2, 0, 3, 1));
   EXPECT_TRUE(Log->AreaSelected());
   Log->SetAreaSelected(false);
-  EXPECT_EQ(Log->ElementSelRect(), Rect(-1, -1, -1, -1));
+  EXPECT_EQ(Log->ElementSelRect(), ElementRect(-1, -1, -1, -1));
 
   EXPECT_EQ(Log->LineWithoutTabs(0), "a       b");
   EXPECT_EQ(Log->LineWithoutTabs(1), "e" + Acute + "x");

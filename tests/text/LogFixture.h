@@ -3,6 +3,7 @@
 #pragma once
 
 #include "headless/HeadlessTest.h"
+#include "text/CharPositions.h"
 #include "platform/Forms.h"
 #include "text/LogControl.h"
 
@@ -66,7 +67,7 @@ protected:
   }
   void Select(TRect R, bool Column = false) {
     Log->SetColumnSelect(Column);
-    Log->SetSelRect(R);
+    Log->SetSelRect(CharRect(R));
   }
 
   TCustomForm* Form = App.CreateForm<TCustomForm>();

@@ -89,11 +89,11 @@ TEST_F(LogMouse, PressesAndDragsSelectByCharactersWordsAndLines) {
   };
   for (const auto& C : Cases) {
     SCOPED_TRACE(C.Name);
-    Log->ChangeCaretPos(0, 0, false);
+    Log->ChangeCaretPos(CharX(0), 0, false);
     PrimarySelection().SetAsText("before");
     C.Act();
-    EXPECT_EQ(Log->SelRect(), C.Expected);
-    EXPECT_EQ(Log->CaretPos(), C.Caret);
+    EXPECT_EQ(Log->SelRect(), CharRect(C.Expected));
+    EXPECT_EQ(Log->CaretPos(), CharPoint(C.Caret));
     EXPECT_EQ(Log->ColumnSelect(), C.Column);
     EXPECT_EQ(PrimarySelection().GetAsText(), C.Primary);
   }
@@ -114,10 +114,10 @@ TEST_F(LogMouse, DraggingOutsideTheTextScrollsEvery50MsByTheDistance) {
   EXPECT_EQ(Scroll(), Point(0, 0));
   WS.Advance(50);
   EXPECT_EQ(Scroll(), Point(0, 3));
-  EXPECT_EQ(Log->CaretPos(), Point(2, 10)) << "the selection follows the mouse below the view";
+  EXPECT_EQ(Log->CaretPos(), CharPoint(2, 10)) << "the selection follows the mouse below the view";
   WS.Advance(50);
   EXPECT_EQ(Scroll(), Point(0, 6));
-  EXPECT_EQ(Log->SelRect(), Rect(2, 1, 0, 12));
+  EXPECT_EQ(Log->SelRect(), CharRect(2, 1, 0, 12));
 
   Move({MarginX - 2 * CellW, At(0, 1).Y});  // left and back inside vertically
   Log->HorzScrollBar().SetPosition(5);
@@ -132,7 +132,7 @@ TEST_F(LogMouse, DraggingOutsideTheTextScrollsEvery50MsByTheDistance) {
   EXPECT_EQ(Scroll(), Point(1, 4)) << "the release shows the caret with a line and a column of context";
   WS.Advance(200);
   EXPECT_EQ(Scroll(), Point(1, 4)) << "released: no more scrolling";
-  EXPECT_EQ(Log->SelRect(), Rect(2, 1, 2, 5));
+  EXPECT_EQ(Log->SelRect(), CharRect(2, 1, 2, 5));
 }
 
 TEST_F(LogMouse, TheWheelScrollsThreeLinesPerNotchAndReportsTheEvent) {

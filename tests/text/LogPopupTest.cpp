@@ -2,6 +2,7 @@
 #include "text/LogControl.h"
 
 #include "headless/HeadlessTest.h"
+#include "text/CharPositions.h"
 #include "platform/Forms.h"
 #include "platform/Menus.h"
 
@@ -53,7 +54,7 @@ TEST_F(LogPopup, TheFirstRightClickMakesTheEditMenuWhichLaterClicksShowAgain) {
   EXPECT_EQ(Menu->Owner(), Form);
   EXPECT_EQ(Form->FindComponent("Log1DefaultPopupMenu"), Menu);
 
-  Log->SetSelRect({0, 0, 5, 0});
+  Log->SetSelRect(CharRect(0, 0, 5, 0));
   WS.Click(*Log, 5, 5, mbRight);
   EXPECT_EQ(Made, 1);
   EXPECT_EQ(Log->PopupMenu(), Menu);

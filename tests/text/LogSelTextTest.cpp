@@ -46,9 +46,9 @@ TEST_F(LogFixture, TheSelectionsTextIsWrittenInReadingOrderOrByColumns) {
     Select(C.R, C.Column);
     EXPECT_EQ(Log->SelText(), C.Text);
     EXPECT_EQ(Log->SelLength(), static_cast<int64_t>(C.Text.size()));
-    EXPECT_EQ(Log->SaveAreaToStream(nullptr, C.R, C.Column), static_cast<int64_t>(C.Text.size()));
+    EXPECT_EQ(Log->SaveAreaToStream(nullptr, CharRect(C.R), C.Column), static_cast<int64_t>(C.Text.size()));
     THugeMemoryStream Stream;
-    EXPECT_EQ(Log->SaveAreaToStream(&Stream, C.R, C.Column), 0);
+    EXPECT_EQ(Log->SaveAreaToStream(&Stream, CharRect(C.R), C.Column), 0);
     EXPECT_EQ(std::string(Stream.Memory(), static_cast<size_t>(Stream.GetSize())), C.Text + '\0');
   }
 }
@@ -57,11 +57,11 @@ TEST_F(LogFixture, DeletingTheSelectionIsOneUndoStep) {
   for (const auto& C : AreaCases) {
     SCOPED_TRACE(C.Name);
     Text(C.Lines);
-    Log->SetCaretPos({0, 0});
+    Log->SetCaretPos(CharPoint(0, 0));
     Select(C.R, C.Column);
     Log->ClearSelection();
     EXPECT_EQ(LinesNow(), C.After);
-    EXPECT_EQ(Log->CaretPos(), C.Caret);
+    EXPECT_EQ(Log->CaretPos(), CharPoint(C.Caret));
     EXPECT_FALSE(Log->AreaSelected());
     EXPECT_FALSE(Log->ColumnSelect());
     ASSERT_TRUE(Log->CanUndo());
@@ -75,7 +75,7 @@ TEST_F(LogFixture, DeletingTheSelectionIsOneUndoStep) {
 
 TEST_F(LogFixture, WithNothingSelectedThereIsNoTextAndNothingToDelete) {
   Text(ABC);
-  Log->SetCaretPos({2, 1});
+  Log->SetCaretPos(CharPoint(2, 1));
   EXPECT_EQ(Log->SelLength(), 0);
   EXPECT_EQ(Log->SelText(), "");
   char Buffer[4] = "xyz";
@@ -160,7 +160,7 @@ TEST_F(LogClipboard, ShortcutsReachTheCommands) {
   }
 
   Key(VK_A, {ssCtrl});
-  EXPECT_EQ(Log->SelRect(), Rect(0, 0, 0, 3));
+  EXPECT_EQ(Log->SelRect(), CharRect(0, 0, 0, 3));
   Key(VK_DELETE, {});
   EXPECT_EQ(LinesNow(), std::vector<std::string>{});
   Key(VK_Z, {ssCtrl});

@@ -23,12 +23,12 @@ TEST_F(LogFixture, PositionsAreClampedIntoTheTextAndOutsideColumnModeOntoCharact
       {{MaxInt, 2}, true, {MaxInt, 2}},
   };
   for (const auto& C : Cases) {
-    TPoint P = C.P;
+    TCharPoint P = CharPoint(C.P);
     Log->MakeSane(P, C.Column);
-    EXPECT_EQ(P, C.Expected) << C.P << (C.Column ? " in column mode" : "");
+    EXPECT_EQ(P, CharPoint(C.Expected)) << C.P << (C.Column ? " in column mode" : "");
   }
-  Log->SetCaretPos({4, 0});
-  EXPECT_EQ(Log->CaretPos(), Point(8, 0)) << "the caret lands after the tab";
+  Log->SetCaretPos(CharPoint(4, 0));
+  EXPECT_EQ(Log->CaretPos(), CharPoint(8, 0)) << "the caret lands after the tab";
 }
 
 TEST_F(LogFixture, SelectionsAreStoredInReadingOrderOnCharacterBoundaries) {
@@ -54,14 +54,14 @@ TEST_F(LogFixture, SelectionsAreStoredInReadingOrderOnCharacterBoundaries) {
   for (const auto& C : Cases) {
     SCOPED_TRACE(C.Name);
     Select(C.R, C.Column);
-    EXPECT_EQ(Log->SelRect(), C.Expected);
+    EXPECT_EQ(Log->SelRect(), CharRect(C.Expected));
     EXPECT_EQ(Log->AreaSelected(), C.Expected.Top >= 0);
   }
   Select({1, 0, 2, 1}, true);
   Log->SetAreaSelected(true);
   EXPECT_TRUE(Log->AreaSelected()) << "true changes nothing";
   Log->SetAreaSelected(false);
-  EXPECT_EQ(Log->SelRect(), None);
+  EXPECT_EQ(Log->SelRect(), CharRect(None));
   EXPECT_FALSE(Log->ColumnSelect());
 }
 
@@ -103,15 +103,15 @@ TEST_F(LogFixture, ChangingTheSelectionRepaintsOnlyWhatChangedColour) {
 
 TEST_F(LogFixture, ChangeCaretPosMovesTheAnchorOrExtendsFromIt) {
   Text({"alpha", "beta", "gamma"});
-  Log->ChangeCaretPos(2, 0, false);
-  Log->ChangeCaretPos(3, 2, true);
-  EXPECT_EQ(Log->SelRect(), Rect(2, 0, 3, 2));
-  Log->ChangeCaretPos(1, 0, true);
-  EXPECT_EQ(Log->SelRect(), Rect(1, 0, 2, 0)) << "from the same anchor, now backwards";
-  EXPECT_EQ(Log->CaretPos(), Point(1, 0));
-  Log->ChangeCaretPos(9, 1, false);
-  EXPECT_EQ(Log->CaretPos(), Point(4, 1));
-  EXPECT_EQ(Log->Anchor(), Point(4, 1));
+  Log->ChangeCaretPos(CharX(2), 0, false);
+  Log->ChangeCaretPos(CharX(3), 2, true);
+  EXPECT_EQ(Log->SelRect(), CharRect(2, 0, 3, 2));
+  Log->ChangeCaretPos(CharX(1), 0, true);
+  EXPECT_EQ(Log->SelRect(), CharRect(1, 0, 2, 0)) << "from the same anchor, now backwards";
+  EXPECT_EQ(Log->CaretPos(), CharPoint(1, 0));
+  Log->ChangeCaretPos(CharX(9), 1, false);
+  EXPECT_EQ(Log->CaretPos(), CharPoint(4, 1));
+  EXPECT_EQ(Log->Anchor(), CharPoint(4, 1));
   EXPECT_FALSE(Log->AreaSelected());
 }
 
@@ -132,10 +132,10 @@ TEST_F(LogFixture, LineSelectionsCoverWholeLinesInEitherDirection) {
   };
   for (const auto& C : Cases) {
     SCOPED_TRACE(::testing::Message() << "anchor " << C.Anchor << " to line " << C.Line);
-    Log->SetAnchor(C.Anchor);
+    Log->SetAnchor(CharPoint(C.Anchor));
     Log->ExtendLineSelectionTo(C.Line, false);
-    EXPECT_EQ(Log->SelRect(), C.Expected);
-    EXPECT_EQ(Log->CaretPos(), C.Caret);
+    EXPECT_EQ(Log->SelRect(), CharRect(C.Expected));
+    EXPECT_EQ(Log->CaretPos(), CharPoint(C.Caret));
   }
 }
 
@@ -173,10 +173,10 @@ TEST_F(LogFixture, ShiftedViewerKeysExtendTheSelectionFromTheAnchor) {
   };
   for (const auto& C : Cases) {
     SCOPED_TRACE(C.Name);
-    Log->ChangeCaretPos(C.Start.X, C.Start.Y, false);
+    Log->ChangeCaretPos(CharX(C.Start.X), C.Start.Y, false);
     for (const auto& K : C.Keys) EXPECT_TRUE(WS.KeyDown(*Form, K.Key, K.Shift));
-    EXPECT_EQ(Log->SelRect(), C.Expected);
-    EXPECT_EQ(Log->CaretPos(), C.Caret);
+    EXPECT_EQ(Log->SelRect(), CharRect(C.Expected));
+    EXPECT_EQ(Log->CaretPos(), CharPoint(C.Caret));
     EXPECT_EQ(Log->ColumnSelect(), C.Column);
   }
 }
@@ -194,7 +194,7 @@ TEST_F(LogFixture, UnshiftedViewerKeysScrollWithoutMovingTheCaret) {
       {VK_HOME, {}, {0, 10}},  {VK_END, {}, {35, 10}},  {VK_HOME, {ssCtrl}, {5, 0}},
       {VK_END, {}, {35, 10}},  {VK_END, {ssCtrl}, {5, 28}},
   };
-  Log->ChangeCaretPos(3, 3, false);
+  Log->ChangeCaretPos(CharX(3), 3, false);
   for (const auto& C : Cases) {
     SCOPED_TRACE(::testing::Message() << "key " << C.Key);
     Log->HorzScrollBar().SetPosition(5);
@@ -202,7 +202,7 @@ TEST_F(LogFixture, UnshiftedViewerKeysScrollWithoutMovingTheCaret) {
     EXPECT_TRUE(WS.KeyDown(*Form, C.Key, C.Shift));
     EXPECT_EQ((TPoint{Log->HorzScrollBar().Position(), Log->VertScrollBar().Position()}), C.Scroll);
   }
-  EXPECT_EQ(Log->CaretPos(), Point(3, 3));
+  EXPECT_EQ(Log->CaretPos(), CharPoint(3, 3));
   EXPECT_FALSE(WS.KeyDown(*Form, VK_A, {})) << "other keys are left alone";
   EXPECT_FALSE(WS.KeyDown(*Form, VK_INSERT, {ssAlt}));
   EXPECT_FALSE(WS.KeyDown(*Form, VK_Z, {ssCtrl}));
@@ -212,7 +212,7 @@ TEST_F(LogFixture, SelectAllCoversTheWholeTextAndEndsColumnMode) {
   Text({"one", "two"});
   Select({1, 0, 2, 1}, true);
   Log->SelectAll();
-  EXPECT_EQ(Log->SelRect(), Rect(0, 0, 0, 2));
+  EXPECT_EQ(Log->SelRect(), CharRect(0, 0, 0, 2));
   EXPECT_FALSE(Log->ColumnSelect());
   Text({});
   Log->SelectAll();

@@ -20,7 +20,7 @@ protected:
     for (const auto& C : Cases) {
       SCOPED_TRACE(::testing::Message() << "\"" << C.Line << "\" caret " << C.CaretX << " selection " << C.Selection);
       Text({C.Line, "second line"});
-      Log->SetCaretPos({C.CaretX, 0});
+      Log->SetCaretPos(CharPoint(C.CaretX, 0));
       Select(C.Selection);
       EXPECT_EQ(TakeWord(), C.Expected);
     }
@@ -44,9 +44,9 @@ TEST_F(LogFixture, ADoubleClickWordRunsToTheStartOfTheNextWord) {
       {{4, 3}, {0, 3, 0, 3}},     // an empty line
       {{1, 9}, {0, 3, 0, 3}},     // below the text: the last line
   };
-  for (const auto& C : Cases) EXPECT_EQ(Log->FindWordAt(C.P), C.Expected) << "at " << C.P;
+  for (const auto& C : Cases) EXPECT_EQ(Log->FindWordAt(CharPoint(C.P)), CharRect(C.Expected)) << "at " << C.P;
   Text({});
-  EXPECT_EQ(Log->FindWordAt({3, 3}), Rect(0, 0, 0, 0));
+  EXPECT_EQ(Log->FindWordAt(CharPoint(3, 3)), CharRect(0, 0, 0, 0));
 }
 
 TEST_F(LogWords, WordAtCursorTakesTheRunOfFilteredBytesAtOrJustBeforeTheCaret) {
@@ -65,7 +65,7 @@ TEST_F(LogWords, WordAtCursorTakesTheRunOfFilteredBytesAtOrJustBeforeTheCaret) {
       },
       [&] { return Log->WordAtCursor(Identifier); });
   Text({"abc"});
-  Log->SetCaretPos({0, 1});
+  Log->SetCaretPos(CharPoint(0, 1));
   EXPECT_EQ(Log->WordAtCursor(Identifier), "") << "no line at the caret";
 }
 
