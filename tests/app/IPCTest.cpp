@@ -2,9 +2,11 @@
 #include "app/IPCMaster.h"
 #include "app/IPCcompat.h"
 #include "app/MainWindowFixture.h"
+#include "headless/ChildProcess.h"
 #include "headless/ScratchDir.h"
 
 #include "platform/Dialogs.h"
+#include "platform/SysUtils.h"
 
 #include <gtest/gtest.h>
 
@@ -220,7 +222,10 @@ TEST_F(IPCChannel, FilesThatAreNotOurPipesAreNeitherUsedNorDeleted) {
   };
   for (const TCase& C : Cases) {
     SCOPED_TRACE(C.Name);
-    if (C.RootOnly && geteuid() != 0) continue;
+    if (C.RootOnly && geteuid() != 0) {
+      ADD_FAILURE() << "not checked: only root can give a pipe to another user";
+      continue;
+    }
     C.Make(PipePath(Id("odd", 1)));
     TSimpleIPCClient Client(Id("odd", 1));
     EXPECT_FALSE(Client.ServerRunning());
@@ -238,17 +243,15 @@ TEST_F(IPCChannel, FilesThatAreNotOurPipesAreNeitherUsedNorDeleted) {
 }
 
 TEST_F(IPCChannel, AnotherUserCannotWriteToOurPipe) {
-  if (geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+  ASSERT_EQ(geteuid(), 0u) << "not checked: only root can run a writer as another user";
   StartServer("base", false);
-  pid_t Child = fork();
-  if (Child == 0) {
-    if (setgid(65534) != 0 || setuid(65534) != 0) _exit(3);
-    int Fd = open(PipePath(IPCServer->ServerID()).c_str(), O_WRONLY | O_NONBLOCK);
-    _exit(Fd < 0 && errno == EACCES ? 0 : 1);
-  }
-  int Status = 0;
-  ASSERT_EQ(waitpid(Child, &Status, 0), Child);
-  EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0) << Status;
+  const std::string Pipe = PipePath(IPCServer->ServerID());
+  ChildResult R = RunInChild(true, [] {}, [&] {
+    TFd Fd(open(Pipe.c_str(), O_WRONLY | O_NONBLOCK));
+    if (Fd.Valid() || errno != EACCES) throw Exception("opened, or failed otherwise: " + SysErrorMessage(errno));
+  });
+  EXPECT_FALSE(R.Skipped) << "root could not become another user";
+  EXPECT_EQ(R.Message, "");
 }
 
 TEST_F(IPCChannel, ThreeStringsTravelIntact) {
