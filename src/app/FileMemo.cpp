@@ -2,11 +2,11 @@
 #include "app/FileMemo.h"
 
 #include "app/LoadProgress.h"
+#include "app/RegularFileStream.h"
 #include "platform/Application.h"
 #include "platform/ComCtrls.h"
 #include "platform/Dialogs.h"
 #include "platform/Exceptions.h"
-#include "platform/Streams.h"
 #include "platform/SysUtils.h"
 
 #include <sys/stat.h>
@@ -43,7 +43,7 @@ private:
 
 void TFileMemo::LoadFile(const std::string& AFileName, bool APreserveNewline) {
   std::unique_ptr<TLoadTicket> Ticket = FHost.BeginLoad(*this, AFileName);
-  TFileStream Stream(AFileName, fmOpenRead | fmShareDenyNone);
+  TRegularFileStream Stream(AFileName);
   PreserveNewline = APreserveNewline;
   TProgressStream Progress(Stream, [&Ticket](int64_t Done, int64_t Total) { Ticket->Progress(Done, Total); });
   TRecordUndoOff Guard(Lines());
@@ -53,6 +53,8 @@ void TFileMemo::LoadFile(const std::string& AFileName, bool APreserveNewline) {
   AlienNewline = APreserveNewline && Lines().LoadedForm().FirstBreak == TLineEnd::CRLF;
   ResetModified();
 }
+
+bool TFileMemo::DiskFileChanged() const { return LastFileAge != -1 && ChangedOnDisk(FileStampOf(FFileName)); }
 
 void TFileMemo::Reload() { LoadFile(FFileName, PreserveNewline); }
 
@@ -81,7 +83,7 @@ void TFileMemo::ResetModified() {
 
 void TFileMemo::Save() {
   if (FFileName.empty()) return SaveAs();
-  if (LastFileAge != -1 && ChangedOnDisk(FileStampOf(FFileName)) &&
+  if (DiskFileChanged() &&
       MessageDlg(FFileName + " on disk has changed. Overwrite it?", mtWarning, {mbYes, mbNo}) != mrYes)
     throw EAbort();
   SaveToFile(FFileName);

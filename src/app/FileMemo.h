@@ -23,8 +23,9 @@ class TFileMemo : public TFileMemoBase {
 public:
   TFileMemo(TComponent* AOwner, TDocumentHost& AHost);
 
-  // Reads the file into the document without recording undo. With APreserveNewline, a file
-  // whose first line end holding a LF is CR LF makes the document write CR LF.
+  // Reads the file into the document without recording undo, as far as the file reached when
+  // reading began. With APreserveNewline, a file whose first line end holding a LF is CR LF
+  // makes the document write CR LF. EFOpenError for what is not a regular file.
   void LoadFile(const std::string& AFileName, bool APreserveNewline);
   // Replaces the text by the file's without asking; the caret stays.
   void Reload();
@@ -49,6 +50,8 @@ public:
   // left neighbour, or to its right one when it is the first.
   void Close();
   TTabSheet* TabSheet() const;
+  // The file on disk is no longer the one the document was last loaded from or saved to.
+  bool DiskFileChanged() const;
 
   const std::string& FileName() const { return FFileName; }
   int32_t LastFileAge = -1;

@@ -25,6 +25,9 @@ public:
   // Writes one whole frame; EOSError when the server stops reading (it gets SendTimeOutMs to
   // make room in a full pipe).
   void SendMessage(int32_t MsgType, std::string_view Payload);
+  // Writes one whole frame only if the pipe has room for it now, never waiting; false when the
+  // server does not run or its pipe is too full.
+  bool SendMessageNow(int32_t MsgType, std::string_view Payload);
 
   static constexpr int SendTimeOutMs = 5000;
 

@@ -49,16 +49,23 @@ void TIPCMaster::SendToAllServers(const std::string& EditorMessage, const std::s
                                   int32_t TimeOutMs) {
   YesServer.clear();
   NoServer.clear();
+  SilentServers.clear();
   FAwaitedS3 = S3;
   TSimpleServerIterator It;
   for (bool Found = It.FirstServer(EditorMessage); Found; Found = It.NextServer()) {
+    FAwaitedServer = It.Server->ServerID();
     try {
       Send3(*It.Server, S1, IPCServer->ServerID(), S3);
     } catch (const EOSError&) {
-      continue;  // it stopped between being found and being written to
+      // It stopped between being found and being written to, or its pipe stayed full: silent
+      // unless it is gone.
+      It.Server->Disconnect();
+      if (It.Server->ServerRunning()) SilentServers.push_back(FAwaitedServer);
+      continue;
     }
     FOutstanding = 1;
     WaitForReplies(TimeOutMs);
+    if (FOutstanding > 0) SilentServers.push_back(FAwaitedServer);
   }
 }
 
@@ -70,8 +77,8 @@ void TIPCMaster::WaitForReplies(int32_t TimeOutMs) {
     if (Left < 0) break;
     if (!IPCServer->PeekMessage(static_cast<int32_t>(std::min<int64_t>(Left, 10)))) continue;
     Read3(*IPCServer, S1, S2, S3);
-    // An answer to an earlier request that came too late does not answer this one.
-    if ((S1 != "y" && S1 != "n") || S3 != FAwaitedS3) continue;
+    // A late answer of an earlier server or to an earlier request does not answer this one.
+    if ((S1 != "y" && S1 != "n") || S3 != FAwaitedS3 || (!FAwaitedServer.empty() && S2 != FAwaitedServer)) continue;
     --FOutstanding;
     if (S2 != IPCServer->ServerID()) (S1 == "y" ? YesServer : NoServer) = S2;
   }
@@ -90,6 +97,7 @@ bool TIPCMaster::LaunchEditor(const std::string& FileName, int32_t LineNumber, c
     Load(YesServer.empty() ? NoServer : YesServer, Name, LineNumber);
     return true;
   }
+  if (!SilentServers.empty()) throw ENoAnswer("an editor runs but does not answer: " + SilentServers.front());
   if (!PathExists(Name)) {
     if (!OnConfirm || !OnConfirm(Format("File %s does not exist. Create it?", Name.c_str()))) return false;
     CreateEmptyFile(Name);
@@ -119,11 +127,14 @@ bool TIPCMaster::LaunchEditor(const std::string& FileName, int32_t LineNumber, c
 bool TIPCMaster::SaveAllWindows(const std::string& ExtraGUID) {
   SendToAllServers(EditorBaseName, "s", "", 1000);
   bool Saved = NoServer.empty();
+  std::vector<std::string> Silent = SilentServers;
   if (!ExtraGUID.empty()) {
     SendToAllServers(ExtraGUID, "s", "", 1000);
     Saved = Saved && NoServer.empty();
+    Silent.insert(Silent.end(), SilentServers.begin(), SilentServers.end());
   }
-  return Saved;
+  SilentServers = Silent;
+  return Saved && Silent.empty();
 }
 
 std::string FindSlave(const std::string& MasterExeName, const std::string& SearchPath) {
@@ -132,14 +143,16 @@ std::string FindSlave(const std::string& MasterExeName, const std::string& Searc
   const std::string Parent = ExtractFilePath(ExeDir.substr(0, ExeDir.size() - 1));  // a/b/
   const std::string Own = ExtractFileName(ExeDir.substr(0, ExeDir.size() - 1));  // c
   const std::string GrandParent = Parent.size() > 1 ? ExtractFilePath(Parent.substr(0, Parent.size() - 1)) : Parent;
-  std::vector<std::string> Candidates = {ExpandFileName(Slave), ExeDir + Slave, Parent + Slave + "/" + Slave,
+  // Never the current directory, nor a relative entry of the path, which names it too: whoever
+  // can write where the master happens to run would choose the program it starts.
+  std::vector<std::string> Candidates = {ExeDir + Slave, Parent + Slave + "/" + Slave,
                                          GrandParent + Slave + "/" + Own + "/" + Slave};
   size_t Start = 0;
   while (Start <= SearchPath.size()) {
     size_t End = SearchPath.find(':', Start);
     if (End == std::string::npos) End = SearchPath.size();
     std::string Dir = Trim(SearchPath.substr(Start, End - Start));
-    if (!Dir.empty()) Candidates.push_back(ExpandFileName(Dir + "/" + Slave));
+    if (!Dir.empty() && Dir[0] == '/') Candidates.push_back(ExpandFileName(Dir + "/" + Slave));
     Start = End + 1;
   }
   for (const std::string& Candidate : Candidates)

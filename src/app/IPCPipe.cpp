@@ -3,6 +3,7 @@
 
 #include "platform/SysUtils.h"
 
+#include <algorithm>
 #include <unistd.h>
 
 TFd& TFd::operator=(TFd&& Other) noexcept {
@@ -22,6 +23,16 @@ void TFd::Reset(int Fd) {
 }
 
 std::string PipePath(const std::string& ServerID) { return GetTempDir() + ServerID; }
+
+bool IsPlainServerID(const std::string& ServerID) {
+  constexpr size_t MaxNameBytes = 255;
+  if (ServerID.empty() || ServerID.size() > MaxNameBytes || ServerID == "." || ServerID == "..") return false;
+  // Bytes from 0x80 up are let through: an executable's name, and so a master's, may be UTF-8.
+  return std::none_of(ServerID.begin(), ServerID.end(), [](char C) {
+    const auto U = static_cast<unsigned char>(C);
+    return C == '/' || U < 0x20 || U == 0x7F;
+  });
+}
 
 bool IsOwnFifo(const struct stat& St) { return S_ISFIFO(St.st_mode) && St.st_uid == geteuid(); }
 

@@ -26,6 +26,9 @@ private:
 
 // The pipe of a server identifier.
 std::string PipePath(const std::string& ServerID);
+// An identifier that can only name a file of the temporary directory itself: not empty, at most
+// a file name's 255 bytes, no "/", not "." or "..", no control characters.
+bool IsPlainServerID(const std::string& ServerID);
 // True when St describes a named pipe (not a link) owned by the effective user: the only kind
 // of file the channel trusts or deletes.
 bool IsOwnFifo(const struct stat& St);

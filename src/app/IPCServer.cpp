@@ -94,9 +94,11 @@ bool TSimpleIPCServer::PeekMessage(int32_t TimeOutMs) {
   if (Threaded()) {
     {
       std::lock_guard<std::mutex> Lock(FLock);
-      if (!FHandedOver) return false;
-      FCurrent = std::move(*FHandedOver);
-      FHandedOver.reset();
+      if (FWaiting.empty()) return false;
+      FCurrent = std::move(FWaiting.front().Message);
+      FLastTaken = FWaiting.front().Number;
+      FWaiting.pop_front();
+      FMainThreadHeld = false;
     }
     FTaken.notify_all();
     return true;
@@ -112,37 +114,83 @@ bool TSimpleIPCServer::PeekMessage(int32_t TimeOutMs) {
   return true;
 }
 
+uint64_t TSimpleIPCServer::HandOver(TIPCMessage Message) {
+  uint64_t Number;
+  {
+    std::lock_guard<std::mutex> Lock(FLock);
+    Number = ++FHandOverCount;
+    FWaiting.push_back({Number, std::move(Message)});
+  }
+  FApplication->QueueAsyncCall([Alive = std::weak_ptr<TSimpleIPCServer*>(FAlive), Number] {
+    if (std::shared_ptr<TSimpleIPCServer*> Server = Alive.lock()) (*Server)->MessageQueued(Number);
+  });
+  return Number;
+}
+
+bool TSimpleIPCServer::AwaitTaking(uint64_t Number, TIPCMessage& Message) {
+  std::unique_lock<std::mutex> Lock(FLock);
+  FTaken.wait_for(Lock, std::chrono::milliseconds(HandOverMs), [&] { return FStopping || FLastTaken >= Number; });
+  // Taken in order: the message is still there, at the back, unless the main thread has it.
+  if (FStopping || FLastTaken >= Number) return false;
+  Message = std::move(FWaiting.back().Message);
+  FWaiting.pop_back();
+  FMainThreadHeld = true;
+  return true;
+}
+
 void TSimpleIPCServer::Execute() {
   const int32_t WaitMs = 500;
   for (;;) {
+    {
+      std::lock_guard<std::mutex> Lock(FLock);
+      if (FStopping) return;
+    }
     if (FReader.Ready.empty()) {
       Fill(WaitMs);
-    } else {
-      uint64_t Number;
-      {
-        std::lock_guard<std::mutex> Lock(FLock);
-        FHandedOver = std::move(FReader.Ready.front());
-        Number = ++FHandOverCount;
-      }
-      FReader.Ready.pop_front();
-      FApplication->QueueAsyncCall([Alive = std::weak_ptr<TSimpleIPCServer*>(FAlive), Number] {
-        if (std::shared_ptr<TSimpleIPCServer*> Server = Alive.lock()) (*Server)->MessageQueued(Number);
-      });
-      std::unique_lock<std::mutex> Lock(FLock);
-      FTaken.wait(Lock, [this] { return FStopping || !FHandedOver; });
+      continue;
     }
-    std::lock_guard<std::mutex> Lock(FLock);
-    if (FStopping) return;
+    TIPCMessage Message = std::move(FReader.Ready.front());
+    FReader.Ready.pop_front();
+    bool Held;
+    {
+      std::lock_guard<std::mutex> Lock(FLock);
+      Held = FMainThreadHeld;
+    }
+    if (!Held && !AwaitTaking(HandOver(std::move(Message)), Message)) continue;
+    std::function<bool(const TIPCMessage&)> Handler;
+    {
+      std::lock_guard<std::mutex> Lock(FLock);
+      Handler = FOnUnattended;
+    }
+    if (Handler && Handler(Message)) continue;
+    bool Room;
+    {
+      std::lock_guard<std::mutex> Lock(FLock);
+      Room = FWaiting.size() < MaxWaiting;
+    }
+    if (Room) HandOver(std::move(Message));
   }
 }
 
+void TSimpleIPCServer::SetOnUnattended(std::function<bool(const TIPCMessage& Message)> Handler) {
+  std::lock_guard<std::mutex> Lock(FLock);
+  FOnUnattended = std::move(Handler);
+}
+
 void TSimpleIPCServer::MessageQueued(uint64_t Number) {
+  {
+    // The main thread is back.
+    std::lock_guard<std::mutex> Lock(FLock);
+    FMainThreadHeld = false;
+  }
   if (OnMessageQueued) CallGuarded(nullptr, [this] { OnMessageQueued(*this); });
   {
-    // The handler may have taken this message and the thread handed over the next meanwhile.
+    // The handler may have taken this message, and a later one, meanwhile.
     std::lock_guard<std::mutex> Lock(FLock);
-    if (!FHandedOver || FHandOverCount != Number) return;
-    FHandedOver.reset();
+    if (FWaiting.empty() || FWaiting.front().Number > Number) return;
+    FLastTaken = FWaiting.front().Number;
+    FWaiting.pop_front();
+    FMainThreadHeld = false;
   }
   FTaken.notify_all();
 }

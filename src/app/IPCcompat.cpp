@@ -48,7 +48,8 @@ void StartServer(const std::string& BaseName, bool Threaded) {
       if (E.ErrorCode != EEXIST) throw;
     }
   }
-  RaiseOSError(EEXIST);
+  throw EOSError(EEXIST, Format("every pipe name from %s1 to %s%d in %s is taken", Prefix.c_str(), Prefix.c_str(),
+                                MaxServerNumber, GetTempDir().c_str()));
 }
 
 void StopServer() { IPCServer.reset(); }
@@ -64,6 +65,11 @@ void Send3(const std::string& ServerID, const std::string& S1, const std::string
   } catch (const EOSError&) {
     // The requester went away: its answer is lost.
   }
+}
+
+bool Reply3(const std::string& ServerID, const std::string& S1, const std::string& S2, const std::string& S3) {
+  TSimpleIPCClient Client(ServerID);
+  return Client.SendMessageNow(IPCMsgType3, Pack3(S1, S2, S3));
 }
 
 void Read3(const TSimpleIPCServer& Server, std::string& S1, std::string& S2, std::string& S3) {

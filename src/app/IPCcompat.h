@@ -21,11 +21,19 @@
 // a payload of another type or of a different shape as three empty strings.
 //
 //     s1        s2                   s3                      answer
-//     "?"       sender's identifier  absolute file name      "y" if a tab has it (case ignored), else "n"
+//     "?"       sender's identifier  absolute file name      "y" if a tab has it, else "n"
 //     "s"       sender's identifier  ""                      "y" when every modified document saved
 //     "load"    file name            1-based line, decimal   none; the editor shows the file there
 // An answer is a fresh type-3 message to the identifier in s2: "y" or "n", the answering
-// server's identifier, and s3 of the request unchanged. Any other s1 is ignored.
+// server's identifier, and s3 of the request unchanged. Any other s1 is ignored, and so is a
+// "?" or "s" whose s2 is not a plain file name (empty, longer than 255 bytes, holding "/" or a
+// control character, "." or ".."), and a "load" of an empty name.
+//
+// A tab has the file when both names resolve to the same existing file (device and inode), else
+// when the names are equal. An answer is written only if it fits into the requester's pipe at
+// once; one that does not is dropped. While a modal dialog or a long command holds up the
+// editor's window for more than a moment, its receiving thread answers "?" itself and answers
+// "s" with "n" without saving (it never saves later); "load" waits for the window.
 #pragma once
 
 #include "app/IPCClient.h"
@@ -41,7 +49,8 @@ inline constexpr const char* EditorBaseName = "mrmrcijf-35Y2E5C4-93TM-1911-V76M-
 extern std::unique_ptr<TSimpleIPCServer> IPCServer;
 extern bool IPCIsThreaded;
 
-// Replaces IPCServer by a server under BaseName_user-n, n the lowest free number.
+// Replaces IPCServer by a server under BaseName_user-n, n the lowest free number. EOSError when
+// none can be made.
 void StartServer(const std::string& BaseName, bool Threaded);
 void StopServer();
 // The login name of the real user id (its number when it has no name).
@@ -51,6 +60,9 @@ std::string UserName();
 void Send3(TSimpleIPCClient& Server, const std::string& S1, const std::string& S2, const std::string& S3);
 // Sends to ServerID if it runs; nothing happens otherwise, and no error is raised.
 void Send3(const std::string& ServerID, const std::string& S1, const std::string& S2, const std::string& S3);
+// Sends to ServerID only what fits into its pipe at once, so that a requester that does not read
+// its answers cannot hold up the sender; false when nothing was sent.
+bool Reply3(const std::string& ServerID, const std::string& S1, const std::string& S2, const std::string& S3);
 // The current message's three strings; all empty unless it is a well-formed type-3 message.
 void Read3(const TSimpleIPCServer& Server, std::string& S1, std::string& S2, std::string& S3);
 

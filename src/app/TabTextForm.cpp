@@ -72,7 +72,7 @@ TTabbedMainText::TTabbedMainText(TComponent* AOwner) : TCustomForm(AOwner) {
 
 TTabbedMainText::~TTabbedMainText() {
   // No request may reach a window that is going.
-  StopServer();
+  StopMessageService();
   if (Application) {
     Application->OnActivate = nullptr;
     Application->OnHint = nullptr;
@@ -216,7 +216,8 @@ void TTabbedMainText::SetDefaultExt(const std::string& Ext) { ::SetDefaultExt(*O
 
 // One file at a time: a request that comes while another loads opens nothing.
 bool TTabbedMainText::LoadFile(const std::string& FileName, TFileMemo* Memo) {
-  if (Loading()) return false;
+  // No name is no file: the current directory would be taken for it.
+  if (Loading() || FileName.empty()) return false;
   if (!FileName.empty() && (FileName.back() == '/' || DirectoryExists(FileName))) {
     MessageDlg(FileName + " is a directory", mtInformation, {mbOK});
     return false;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/DocumentHost.h"
+#include "app/IPCOpenFiles.h"
 #include "platform/Forms.h"
 
 #include <cstdint>
@@ -38,7 +39,7 @@ public:
   TFileMemo* ActiveMemo() const;
   // First tab whose caption equals TabName, ignoring ASCII case.
   TTabSheet* TabWithName(const std::string& TabName) const;
-  // First tab whose document has exactly that file name.
+  // First tab whose document has that file, by the rule of SameFile; none for an empty name.
   TTabSheet* TabWithFileName(const std::string& FileName) const;
   // Makes TabSheet active (none: keeps the active one) and shows it.
   void SwitchToSheet(TTabSheet* TabSheet);
@@ -46,7 +47,7 @@ public:
   // Closes one document, asking about unsaved changes; the last tab leaves a fresh start-up tab.
   void CloseMemo(TFileMemo* Memo);
   // Opens FileName in a tab (Memo: none), or shows its tab when it is open; false when nothing
-  // was opened.
+  // was opened (always for an empty name).
   bool LoadFile(const std::string& FileName, TFileMemo* Memo);
   // Each name through LoadFile; a failure is shown and the next name still loads.
   void LoadFiles(const std::vector<std::string>& FileNames);
@@ -116,7 +117,7 @@ public:
   // Handles one message of the message server, if one is waiting.
   void IPChandler(TObject* Sender);
   // Saves every modified document while the Slave option is checked; false when one has no
-  // name or fails to save (no message is shown).
+  // name, changed on disk since it was read, or fails to save (no message is shown).
   bool TryAndSaveAll();
 
   // Options read when they are used.
@@ -153,7 +154,11 @@ private:
   std::vector<TTabSheet*> Sheets() const;
   bool HasSheet(const TTabSheet* Sheet) const;
 
+  // Without remote control when the server cannot start: the user is told why, once.
   void StartMessageService();
+  void StopMessageService();
+  // For the receiving thread, which answers while the main thread is held up.
+  void PublishOpenFiles();
   void BringToFront();
 
   friend class TLoadScope;
@@ -161,4 +166,6 @@ private:
   int32_t FLastMouseX = 0;
   // Activation runs while a reload question is open; one round of questions at a time.
   bool FCheckingAges = false;
+  TOpenFileNames FOpenFileNames;
+  int FPublishIdleId = 0;
 };

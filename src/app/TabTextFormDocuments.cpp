@@ -3,6 +3,7 @@
 
 #include "app/FileMemo.h"
 #include "app/LoadProgress.h"
+#include "app/SameFile.h"
 #include "platform/ComCtrls.h"
 #include "platform/Exceptions.h"
 #include "platform/FileDialogs.h"
@@ -31,8 +32,12 @@ std::unique_ptr<TLoadTicket> TTabbedMainText::BeginLoad(TFileMemo& Memo, const s
 bool TTabbedMainText::CaptionTaken(const std::string& Caption) const { return TabWithName(Caption) != nullptr; }
 
 TFileMemo* TTabbedMainText::DocumentWithFileName(const std::string& FileName, const TFileMemo* Except) const {
+  if (FileName.empty()) return nullptr;
+  const TFileIdentity Wanted = FileIdentityOf(FileName);
   for (TTabSheet* Sheet : Sheets())
-    if (TFileMemo* Memo = MemoOf(Sheet); Memo && Memo != Except && Memo->FileName() == FileName) return Memo;
+    if (TFileMemo* Memo = MemoOf(Sheet);
+        Memo && Memo != Except && !Memo->FileName().empty() && SameFile(FileIdentityOf(Memo->FileName()), Wanted))
+      return Memo;
   return nullptr;
 }
 

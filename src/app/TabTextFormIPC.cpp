@@ -7,15 +7,9 @@
 #include "platform/SysUtils.h"
 
 #include <algorithm>
-#include <cctype>
+#include <iostream>
 
 namespace {
-
-bool SameText(const std::string& A, const std::string& B) {
-  return A.size() == B.size() && std::equal(A.begin(), A.end(), B.begin(), [](char X, char Y) {
-           return std::tolower(static_cast<unsigned char>(X)) == std::tolower(static_cast<unsigned char>(Y));
-         });
-}
 
 // The requested line, 1-based; 0 when there is none.
 int32_t LineOf(const std::string& Text) {
@@ -26,16 +20,53 @@ int32_t LineOf(const std::string& Text) {
   }
 }
 
+// A request that is answered names its requester, whose pipe lies beside ours.
+bool IsQuestion(const std::string& S1, const std::string& S2) {
+  return (S1 == "?" || S1 == "s") && IsPlainServerID(S2);
+}
+
+// On the receiving thread, while the main thread is held up (a modal dialog, a long command):
+// "?" is answered from the published names; "s" is answered "n" and never carried out, since
+// a save made after the master stopped waiting could overwrite what it wrote meanwhile; "load"
+// waits for the main thread.
+bool AnswerUnattended(const TOpenFileNames& Open, const std::string& OwnID, const TIPCMessage& Message) {
+  std::string S1, S2, S3;
+  if (Message.MsgType != IPCMsgType3 || !Unpack3(Message.Data, S1, S2, S3)) return true;
+  if (S1 == "load") return S2.empty();
+  if (IsQuestion(S1, S2)) Reply3(S2, S1 == "?" && Open.Contains(S3) ? "y" : "n", OwnID, S3);
+  return true;
+}
+
 }  // namespace
 
 void TTabbedMainText::StartMessageService() {
   try {
     StartServer(EditorBaseName, true);
-    IPCServer->OnMessageQueued = [this](TSimpleIPCServer&) { IPChandler(this); };
-  } catch (...) {
-    // The editor works without remote control; the user learns why masters cannot reach it.
-    Application->HandleException(this);
+  } catch (const std::exception& E) {
+    const std::string Why = std::string("Remote control is off: ") + E.what();
+    std::cerr << "quillpad: " << Why << "\n";
+    SetStatusMessage(Why);
+    return;
   }
+  IPCServer->OnMessageQueued = [this](TSimpleIPCServer&) { IPChandler(this); };
+  IPCServer->SetOnUnattended([Open = &FOpenFileNames, OwnID = IPCServer->ServerID()](const TIPCMessage& Message) {
+    return AnswerUnattended(*Open, OwnID, Message);
+  });
+  PublishOpenFiles();
+  FPublishIdleId = Application->AddOnIdleHandler([this](TObject*, bool&) { PublishOpenFiles(); });
+}
+
+void TTabbedMainText::StopMessageService() {
+  if (FPublishIdleId && Application) Application->RemoveOnIdleHandler(FPublishIdleId);
+  FPublishIdleId = 0;
+  StopServer();
+}
+
+void TTabbedMainText::PublishOpenFiles() {
+  std::vector<std::string> Names;
+  for (TTabSheet* Sheet : Sheets())
+    if (TFileMemo* Memo = MemoOf(Sheet); Memo && !Memo->FileName().empty()) Names.push_back(Memo->FileName());
+  FOpenFileNames.Publish(std::move(Names));
 }
 
 // Showing an already visible window again raises it and gives it the focus.
@@ -47,18 +78,17 @@ void TTabbedMainText::IPChandler(TObject*) {
   if (!IPCServer || !IPCServer->PeekMessage(0)) return;
   std::string S1, S2, S3;
   Read3(*IPCServer, S1, S2, S3);
-  if (S1 == "?") {
-    const std::vector<TTabSheet*> All = Sheets();
-    const bool Open = std::any_of(All.begin(), All.end(), [&](TTabSheet* Sheet) {
-      TFileMemo* Memo = MemoOf(Sheet);
-      return Memo && !Memo->FileName().empty() && SameText(Memo->FileName(), S3);
-    });
-    Send3(S2, Open ? "y" : "n", IPCServer->ServerID(), S3);
-  } else if (S1 == "s") {
-    const bool Saved = TryAndSaveAll();
-    if (!Saved) BringToFront();
-    Send3(S2, Saved ? "y" : "n", IPCServer->ServerID(), S3);
-  } else if (S1 == "load") {
+  if (IsQuestion(S1, S2)) {
+    bool Yes;
+    if (S1 == "?") {
+      Yes = TabWithFileName(S3) != nullptr;
+    } else {
+      // A document half read would be saved as what has arrived so far.
+      Yes = !Loading() && TryAndSaveAll();
+      if (!Yes) BringToFront();
+    }
+    Reply3(S2, Yes ? "y" : "n", IPCServer->ServerID(), S3);
+  } else if (S1 == "load" && !S2.empty()) {
     try {
       LoadFile(S2, nullptr);
     } catch (...) {
@@ -67,6 +97,7 @@ void TTabbedMainText::IPChandler(TObject*) {
     if (const int32_t Line = LineOf(S3); Line > 0)
       if (TFileMemo* Memo = ActiveMemo()) Memo->ChangeCaretPos(Memo->CaretPos().X, Line - 1, false);
     BringToFront();
+    PublishOpenFiles();
   }
 }
 
@@ -77,7 +108,8 @@ bool TTabbedMainText::TryAndSaveAll() {
     if (!HasSheet(Sheet)) continue;
     TFileMemo* Memo = MemoOf(Sheet);
     if (!Memo || !Memo->Lines().Modified()) continue;
-    if (Memo->FileName().empty()) {
+    // Nobody is asked: an untitled document, or a file someone else changed, stays unsaved.
+    if (Memo->FileName().empty() || Memo->DiskFileChanged()) {
       Result = false;
       continue;
     }

@@ -53,11 +53,9 @@ TTabSheet* TTabbedMainText::TabWithName(const std::string& TabName) const {
   return nullptr;
 }
 
-// Exact comparison: on this system "a.txt" and "A.txt" are two files.
 TTabSheet* TTabbedMainText::TabWithFileName(const std::string& FileName) const {
-  for (TTabSheet* Sheet : Sheets())
-    if (TFileMemo* Memo = MemoOf(Sheet); Memo && Memo->FileName() == FileName) return Sheet;
-  return nullptr;
+  TFileMemo* Memo = DocumentWithFileName(FileName, nullptr);
+  return Memo ? Memo->TabSheet() : nullptr;
 }
 
 void TTabbedMainText::SwitchToSheet(TTabSheet* TabSheet) {

@@ -19,20 +19,30 @@ const char* const Help =
     "       qpremote --is-open FILE\n"
     "\n"
     "FILE[:LINE]   Shows FILE, at LINE (1-based) when given, in the running editor that has it\n"
-    "              open, else in any running editor. When none runs, starts quillpad (found in\n"
-    "              the current directory, beside qpremote, or along PATH) with FILE and, when a\n"
-    "              line is given, waits up to 10 s for it to come up and go to that line. A\n"
-    "              missing FILE is created after a yes to the question on the terminal; when\n"
-    "              standard input or standard error is not a terminal it is not created.\n"
+    "              open, else in any running editor. When none runs, starts quillpad (found\n"
+    "              beside qpremote, in ../quillpad/ or ../../quillpad/<dir of qpremote>/, or\n"
+    "              along the absolute directories of PATH; never in the current directory)\n"
+    "              with FILE and, when a line is given, waits up to 10 s for it to come up and\n"
+    "              go to that line. A missing FILE is created after a yes to the question on\n"
+    "              the terminal; when standard input or standard error is not a terminal it is\n"
+    "              not created. When editors run but none answers, none is started.\n"
     "--save-all    Asks every running editor to save its modified documents.\n"
     "--is-open     Prints the identifier of the editor that has FILE open.\n"
     "\n"
     "Each editor gets 1 s to answer a question; a full pipe gets 5 s to drain.\n"
     "Exit status: 0 done (shown, all saved, is open); 1 an editor could not save everything\n"
-    "(an untitled or unwritable document), FILE is not open, or FILE was not created;\n"
-    "2 bad arguments or an error (such as quillpad not found).\n";
+    "(an untitled, unwritable or meanwhile changed document, or its window was busy), FILE is\n"
+    "not open, or FILE was not created; 2 bad arguments or an error (such as quillpad not\n"
+    "found); 3 an editor runs but did not answer in time, so nothing is known (FILE may be\n"
+    "open, documents may be unsaved).\n";
 
-enum TExit { exOK = 0, exNo = 1, exError = 2 };
+enum TExit { exOK = 0, exNo = 1, exError = 2, exNoAnswer = 3 };
+
+// Names the editors that stayed silent.
+int NoAnswer(const std::vector<std::string>& Silent) {
+  for (const std::string& ID : Silent) std::cerr << "qpremote: no answer from the running editor " << ID << "\n";
+  return exNoAnswer;
+}
 
 bool AllDigits(const std::string& S) {
   return !S.empty() && S.size() < 10 && S.find_first_not_of("0123456789") == std::string::npos;
@@ -75,13 +85,15 @@ int Run(const std::vector<std::string>& Args) {
   };
   if (Args[0] == "--save-all") {
     if (Args.size() != 1) return Usage();
-    return NewMaster().SaveAllWindows("") ? exOK : exNo;
+    TIPCMaster Master = NewMaster();
+    if (Master.SaveAllWindows("")) return exOK;
+    return Master.SilentServers.empty() ? exNo : NoAnswer(Master.SilentServers);
   }
   if (Args[0] == "--is-open") {
     if (Args.size() != 2) return Usage();
     TIPCMaster Master = NewMaster();
     Master.SendToAllServers(EditorBaseName, "?", ExpandFileName(Args[1]), 1000);
-    if (Master.YesServer.empty()) return exNo;
+    if (Master.YesServer.empty()) return Master.SilentServers.empty() ? exNo : NoAnswer(Master.SilentServers);
     std::cout << Master.YesServer << "\n";
     return exOK;
   }
@@ -109,6 +121,9 @@ int Run(const std::vector<std::string>& Args) {
 int main(int argc, char** argv) {
   try {
     return Run(std::vector<std::string>(argv + 1, argv + argc));
+  } catch (const ENoAnswer& E) {
+    std::cerr << "qpremote: " << E.what() << "\n";
+    return exNoAnswer;
   } catch (const std::exception& E) {
     std::cerr << "qpremote: " << E.what() << "\n";
     return exError;

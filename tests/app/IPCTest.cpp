@@ -2,9 +2,11 @@
 #include "app/IPCMaster.h"
 #include "app/IPCcompat.h"
 #include "app/MainWindowFixture.h"
+#include "headless/ChildProcess.h"
 #include "headless/ScratchDir.h"
 
 #include "platform/Dialogs.h"
+#include "platform/SysUtils.h"
 #include "text/CharPositions.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +15,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <sys/stat.h>
@@ -220,7 +223,10 @@ TEST_F(IPCChannel, FilesThatAreNotOurPipesAreNeitherUsedNorDeleted) {
   };
   for (const TCase& C : Cases) {
     SCOPED_TRACE(C.Name);
-    if (C.RootOnly && geteuid() != 0) continue;
+    if (C.RootOnly && geteuid() != 0) {
+      ADD_FAILURE() << "not checked: only root can give a pipe to another user";
+      continue;
+    }
     C.Make(PipePath(Id("odd", 1)));
     TSimpleIPCClient Client(Id("odd", 1));
     EXPECT_FALSE(Client.ServerRunning());
@@ -238,17 +244,15 @@ TEST_F(IPCChannel, FilesThatAreNotOurPipesAreNeitherUsedNorDeleted) {
 }
 
 TEST_F(IPCChannel, AnotherUserCannotWriteToOurPipe) {
-  if (geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+  ASSERT_EQ(geteuid(), 0u) << "not checked: only root can run a writer as another user";
   StartServer("base", false);
-  pid_t Child = fork();
-  if (Child == 0) {
-    if (setgid(65534) != 0 || setuid(65534) != 0) _exit(3);
-    int Fd = open(PipePath(IPCServer->ServerID()).c_str(), O_WRONLY | O_NONBLOCK);
-    _exit(Fd < 0 && errno == EACCES ? 0 : 1);
-  }
-  int Status = 0;
-  ASSERT_EQ(waitpid(Child, &Status, 0), Child);
-  EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0) << Status;
+  const std::string Pipe = PipePath(IPCServer->ServerID());
+  ChildResult R = RunInChild(true, [] {}, [&] {
+    TFd Fd(open(Pipe.c_str(), O_WRONLY | O_NONBLOCK));
+    if (Fd.Valid() || errno != EACCES) throw Exception("opened, or failed otherwise: " + SysErrorMessage(errno));
+  });
+  EXPECT_FALSE(R.Skipped) << "root could not become another user";
+  EXPECT_EQ(R.Message, "");
 }
 
 TEST_F(IPCChannel, ThreeStringsTravelIntact) {
@@ -325,23 +329,27 @@ TEST_F(IPCChannel, IteratorFindsTheOtherRunningServersOfOneBaseName) {
   EXPECT_FALSE(It.FirstServer("none"));
 }
 
-TEST(IPCMaster, FindSlaveLooksAroundTheMasterThenAlongThePath) {
+TEST(IPCMaster, FindSlaveLooksAroundTheMasterThenAlongThePathButNeverInTheCurrentDirectory) {
   ScratchDir D;
   const std::filesystem::path Saved = std::filesystem::current_path();
   std::filesystem::create_directories(D.Path("a/b/c"));
-  std::filesystem::create_directories(D.Path("cwd"));
+  std::filesystem::create_directories(D.Path("cwd/rel"));
   ASSERT_EQ(chdir(D.Path("cwd").c_str()), 0);
   const std::string Master = D.Path("a/b/c/qpremote");
-  const std::string Path = " " + D.Path("p1") + " :" + D.Path("p2") + ":";
-  // Each file alone, and what is found then.
-  const char* Cases[] = {"cwd/quillpad", "a/b/c/quillpad", "a/b/quillpad/quillpad", "a/quillpad/c/quillpad",
-                         "p2/quillpad"};
-  for (const char* Case : Cases) {
-    SCOPED_TRACE(Case);
-    std::filesystem::create_directories(std::filesystem::path(D.Path(Case)).parent_path());
-    D.Write(Case, "");
-    EXPECT_EQ(FindSlave(Master, Path), D.Path(Case));
-    std::filesystem::remove(D.Path(Case));
+  // Relative entries name the current directory or places below it.
+  const std::string Path = ".: rel :" + std::string(" ") + D.Path("p1") + " ::" + D.Path("p2") + ":";
+  // Each file alone, and whether it is found.
+  struct TCase {
+    const char* Planted;
+    bool Found;
+  } Cases[] = {{"cwd/quillpad", false},         {"cwd/rel/quillpad", false},      {"a/b/c/quillpad", true},
+               {"a/b/quillpad/quillpad", true}, {"a/quillpad/c/quillpad", true}, {"p2/quillpad", true}};
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Planted);
+    std::filesystem::create_directories(std::filesystem::path(D.Path(C.Planted)).parent_path());
+    D.Write(C.Planted, "");
+    EXPECT_EQ(FindSlave(Master, Path), C.Found ? D.Path(C.Planted) : "");
+    std::filesystem::remove(D.Path(C.Planted));
   }
   std::filesystem::create_directories(D.Path("p1/quillpad"));  // a directory is no program
   EXPECT_EQ(FindSlave(Master, Path), "");
@@ -390,24 +398,124 @@ protected:
 
 TEST_F(IPCHandler, EditorRunsUnderItsBaseName) { EXPECT_EQ(Editor(), Id(EditorBaseName, 1)); }
 
-TEST_F(IPCHandler, QuestionAnswersWhetherATabHasTheFileIgnoringCase) {
+// "?" and opening a file decide alike whether it is open: one existing file under any name,
+// and letter case telling files apart.
+TEST_F(IPCHandler, QuestionAndTabLookupFollowOneRuleForTheSameFile) {
   Write("a.txt", "a\n");
+  Write("A.txt", "upper\n");
   Write("B.txt", "b\n");
+  std::filesystem::create_directory(Path("sub"));
+  ASSERT_EQ(symlink(Path("a.txt").c_str(), Path("link.txt").c_str()), 0);
   Open("B.txt");
   Open("a.txt");
   struct TCase {
     std::string Asked;
-    const char* Answer;
+    bool Open;
   } Cases[] = {
-      {Path("B.txt"), "y"}, {Path("b.TXT"), "y"}, {Path("a.txt"), "y"}, {Path("c.txt"), "n"},
-      {"B.txt", "n"},       {"", "n"},
+      {Path("a.txt"), true},    {Path("./a.txt"), true}, {Path("sub/../a.txt"), true}, {Path("link.txt"), true},
+      {Path("B.txt"), true},    {Path("A.txt"), false},  {Path("b.TXT"), false},       {Path("c.txt"), false},
+      {"B.txt", false},         {"", false},
   };
   for (const TCase& C : Cases) {
     SCOPED_TRACE(C.Asked);
-    EXPECT_EQ(Ask("?", C.Asked), (TThree{C.Answer, Editor(), C.Asked}));
+    EXPECT_EQ(Ask("?", C.Asked), (TThree{C.Open ? "y" : "n", Editor(), C.Asked}));
+    EXPECT_EQ(Form->TabWithFileName(C.Asked) != nullptr, C.Open);
   }
   EXPECT_EQ(Pages().ActivePageIndex(), 1);
   EXPECT_EQ(Captions(), "B.txt a.txt");
+}
+
+// s2 names the pipe an answer goes to; anything but a plain name could reach outside the
+// temporary directory.
+TEST_F(IPCHandler, RequestsWhoseRequesterIsNoPlainNameAreIgnored) {
+  // A pipe outside the temporary directory, where "../victim" leads from it.
+  const std::string Victim = std::filesystem::path(Pipes.Dir).parent_path() / ("victim-" + std::to_string(getpid()));
+  ASSERT_EQ(mkfifo(Victim.c_str(), 0600), 0);
+  TFd Reader(open(Victim.c_str(), O_RDWR | O_NONBLOCK));
+  Write("a.txt", "a\n");
+  Edit(Open("a.txt"));
+  const std::string Bad[] = {"../" + std::filesystem::path(Victim).filename().string(),
+                             "sub/" + Master.ServerID(), ".", "..", "", std::string(256, 'm'),
+                             Master.ServerID() + "\n", Master.ServerID() + "\x7f"};
+  for (const std::string& S2 : Bad)
+    for (const char* S1 : {"?", "s"}) {
+      SCOPED_TRACE(testing::PrintToString(S2) + " " + S1);
+      Tell(S1, S2, Path("a.txt"));
+    }
+  char Byte;
+  EXPECT_EQ(read(Reader.Get(), &Byte, 1), -1) << "something reached the pipe outside";
+  EXPECT_TRUE(std::filesystem::exists(Victim));
+  EXPECT_EQ(Read("a.txt"), "a\n");
+  EXPECT_EQ(Next(Master, 0), std::nullopt);
+  // The longest plain name is still answered.
+  const std::string Longest = Id("m", 1) + std::string(255 - Id("m", 1).size(), 'x');
+  TSimpleIPCServer Long(Longest, false);
+  Send3(Editor(), "?", Longest, "/x");
+  std::optional<TThree> Answer;
+  for (int Round = 0; Round < 3000 && !Answer; ++Round) {
+    App.ProcessMessages();
+    Answer = Next(Long, 1);
+  }
+  EXPECT_EQ(Answer, (TThree{"n", Editor(), "/x"}));
+  unlink(Victim.c_str());
+}
+
+// A requester that never reads its answers must not hold up the window: what does not fit into
+// its pipe is dropped, and what is in it stays whole frames.
+TEST_F(IPCHandler, AnswersToARequesterThatDoesNotReadAreDropped) {
+  const std::string Stuck = Id("stuck", 1);
+  ASSERT_EQ(mkfifo(PipePath(Stuck).c_str(), 0600), 0);
+  TFd Held(open(PipePath(Stuck).c_str(), O_RDWR | O_NONBLOCK));
+  const int Capacity = fcntl(Held.Get(), F_GETPIPE_SZ);
+  ASSERT_GT(Capacity, 0);
+  const std::string Long = "/" + std::string(5000, 'f');  // above the size written in one go
+  for (const std::string& S3 : {Long, std::string("/short")})
+    for (int I = 0; I < Capacity / 1000; ++I) Send3(Editor(), "?", Stuck, S3);
+  EXPECT_EQ(Ask("?", "/after"), (TThree{"n", Editor(), "/after"}));
+  TFrameReader Reader;
+  char Buffer[65536];
+  for (ssize_t N; (N = read(Held.Get(), Buffer, sizeof Buffer)) > 0;) Reader.Feed(std::string_view(Buffer, size_t(N)));
+  EXPECT_FALSE(Reader.Partial());
+  EXPECT_GT(Reader.Ready.size(), 0u);
+  for (const TIPCMessage& M : Reader.Ready) {
+    std::string S1, S2, S3;
+    EXPECT_TRUE(Unpack3(M.Data, S1, S2, S3));
+  }
+}
+
+// A modal dialog or a long command holds the window: "?" is still answered, "s" is answered "n"
+// and never carried out later, "load" waits for the window.
+TEST_F(IPCHandler, WhileTheWindowIsHeldQuestionsAreAnsweredAndNothingIsSavedLater) {
+  Write("a.txt", "a\n");
+  Write("b.txt", "b\n");
+  Edit(Open("a.txt"));
+  App.ProcessMessages();  // publishes the open files
+  App.Idle(false);
+  auto AskHeld = [&](const std::string& S1, const std::string& S3) {
+    Send3(Editor(), S1, Master.ServerID(), S3);
+    return Next(Master, 3000);  // the main thread runs nothing meanwhile
+  };
+  for (bool Slave : {true, false}) {
+    SCOPED_TRACE(Slave);
+    Item("Slave").SetChecked(Slave);
+    App.Idle(false);
+    EXPECT_EQ(AskHeld("?", Path("a.txt")), (TThree{"y", Editor(), Path("a.txt")}));
+    EXPECT_EQ(AskHeld("?", Path("b.txt")), (TThree{"n", Editor(), Path("b.txt")}));
+    EXPECT_EQ(AskHeld("s", ""), (TThree{"n", Editor(), ""}));
+    Send3(Editor(), "load", Path("b.txt"), "1");
+    EXPECT_EQ(AskHeld("?", "/held"), (TThree{"n", Editor(), "/held"}));
+    // The window is free again.
+    App.ProcessMessages();
+    EXPECT_EQ(Captions(), "a.txt b.txt");
+    EXPECT_EQ(Ask("?", Path("b.txt")), (TThree{"y", Editor(), Path("b.txt")}));
+    EXPECT_EQ(Read("a.txt"), "a\n");
+    EXPECT_TRUE(Memo(0).Lines().Modified());
+    EXPECT_EQ(Next(Master, 0), std::nullopt);
+    Memo(1).Close();
+  }
+  Item("Slave").SetChecked(true);
+  EXPECT_EQ(Ask("s", ""), (TThree{"y", Editor(), ""}));
+  EXPECT_EQ(Read("a.txt"), "a\nedit\n");
 }
 
 TEST_F(IPCHandler, LoadShowsTheFileAtTheLineKeepingTheColumn) {
@@ -452,14 +560,16 @@ TEST_F(IPCHandler, SaveAllSavesTitledDocumentsWhileSlaveIsOn) {
     bool Slave;
     bool Untitled;  // a modified untitled document between the two files
     bool Failing;   // the first file's directory is gone
+    bool Changed;   // another program wrote the first file after it was opened
     const char* Answer;
     const char* A;  // the files afterwards
     const char* B;
   } Cases[] = {
-      {"both saved", true, false, false, "y", "a\nedit\n", "b\nedit\n"},
-      {"slave off", false, true, false, "y", "a\n", "b\n"},
-      {"untitled", true, true, false, "n", "a\nedit\n", "b\nedit\n"},
-      {"failing save", true, false, true, "n", "<gone>", "b\nedit\n"},
+      {"both saved", true, false, false, false, "y", "a\nedit\n", "b\nedit\n"},
+      {"slave off", false, true, false, false, "y", "a\n", "b\n"},
+      {"untitled", true, true, false, false, "n", "a\nedit\n", "b\nedit\n"},
+      {"failing save", true, false, true, false, "n", "<gone>", "b\nedit\n"},
+      {"changed on disk", true, false, false, true, "n", "theirs\n", "b\nedit\n"},
   };
   for (const TCase& C : Cases) {
     SCOPED_TRACE(C.Name);
@@ -471,13 +581,18 @@ TEST_F(IPCHandler, SaveAllSavesTitledDocumentsWhileSlaveIsOn) {
     Edit(Open("b.txt"));
     Item("Slave").SetChecked(C.Slave);
     if (C.Failing) std::filesystem::remove_all(Path("d"));
+    if (C.Changed) {
+      Write("d/a.txt", "theirs\n");
+      WS.AnswerDialog(mrNo);  // not reloading it when the answer raises the window
+    }
     FocusElsewhere();
     EXPECT_EQ(Ask("s", ""), (TThree{C.Answer, Editor(), ""}));
     EXPECT_EQ(Form->Active(), C.Answer == "n"s);
     EXPECT_EQ(std::filesystem::exists(Path("d")) ? Read("d/a.txt") : "<gone>", C.A);
     EXPECT_EQ(Read("b.txt"), C.B);
     EXPECT_EQ(Memo(TabCount() - 1).Lines().Modified(), !C.Slave);
-    EXPECT_TRUE(Questions().empty());
+    EXPECT_EQ(Memo(0).Lines().Modified(), !C.Slave || C.Failing || C.Changed);
+    EXPECT_EQ(Questions().size(), C.Changed ? 1u : 0u);
     for (TTabSheet* Sheet = Pages().ActivePage(); TabCount() > 0; Sheet = Pages().ActivePage())
       Form->MemoOf(Sheet)->Close();
     std::filesystem::remove_all(Path("d"));
@@ -490,17 +605,60 @@ TEST_F(IPCHandler, OddRequestsGetNoAnswerAndDoNotStopTheService) {
   Send3(Editor(), "S", Master.ServerID(), "");
   Send3(Editor(), "load?", Path("a.txt"), "1");
   Send3(Editor(), "", "", "");
+  Send3(Editor(), "load", "", "3");  // no name is no file, nor the current directory
   TSimpleIPCClient Client(Editor());
   Client.SendMessage(4, Pack3("?", Master.ServerID(), Path("a.txt")));
   Client.SendMessage(3, Pack3("?", Master.ServerID(), Path("a.txt")) + "x");
   EXPECT_EQ(Ask("?", "/next"), (TThree{"n", Editor(), "/next"}));
   EXPECT_EQ(Next(Master, 0), std::nullopt);
   EXPECT_EQ(Captions(), "[Untitled]");
+  EXPECT_TRUE(Questions().empty());
 }
 
 TEST_F(IPCHandler, AnswerToAVanishedRequesterIsLost) {
   Send3(Editor(), "?", Id("gone", 1), "/x");
   EXPECT_EQ(Ask("?", "/y"), (TThree{"n", Editor(), "/y"}));
+}
+
+// ---- starting without remote control ---------------------------------------------------------
+
+// Every name the editor could take is taken, by files that are no pipes of ours.
+struct TNamesTaken {
+  TNamesTaken() {
+    for (int N = 1; N <= 1000; ++N) std::ofstream(PipePath(Id(EditorBaseName, N))) << "squatter";
+  }
+  TPipeDir Pipes;
+};
+
+class IPCNoNameLeft : public TNamesTaken, public MainWindowTest {};
+
+TEST_F(IPCNoNameLeft, EditorSaysOnceThatRemoteControlIsOffAndRunsNormally) {
+  EXPECT_EQ(IPCServer, nullptr);
+  EXPECT_TRUE(Questions().empty());
+  const std::string Status = Form->StatusBar->Panels()[4].Text();
+  EXPECT_EQ(Status.rfind("Remote control is off: every pipe name from " + Id(EditorBaseName, 1), 0), 0u) << Status;
+  Write("a.txt", "a\n");
+  Open("a.txt");
+  App.ProcessMessages();
+  App.Idle(false);
+  EXPECT_EQ(Captions(), "a.txt");
+}
+
+// ---- the master ----------------------------------------------------------------------------------
+
+// An editor that runs but does not answer: known to run, so neither "not open" nor "saved", and
+// no second editor is started on its files.
+TEST_F(IPCChannel, MasterTellsAnEditorThatDoesNotAnswerFromOneThatSaysNo) {
+  TSimpleIPCServer Silent(Id(EditorBaseName, 1), false);
+  TIPCMaster Master("master");
+  Master.MasterExeName = "/nonexistent/qpremote";  // nothing could be started
+  Master.SendToAllServers(EditorBaseName, "?", "/x", 50);
+  EXPECT_EQ(Master.YesServer + Master.NoServer, "");
+  EXPECT_EQ(Master.SilentServers, std::vector<std::string>{Silent.ServerID()});
+  EXPECT_FALSE(Master.SaveAllWindows(""));
+  EXPECT_EQ(Master.SilentServers, std::vector<std::string>{Silent.ServerID()});
+  EXPECT_THROW(Master.LaunchEditor(Pipes.Dir + "/f.txt", 3, "", EditorBaseName), ENoAnswer);
+  EXPECT_FALSE(std::filesystem::exists(Pipes.Dir + "/f.txt"));
 }
 
 }  // namespace

@@ -5,12 +5,18 @@
 #include "platform/Dialogs.h"
 #include "platform/Exceptions.h"
 #include "platform/FileDialogs.h"
+#include "platform/SysUtils.h"
 #include "text/CharPositions.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -106,6 +112,59 @@ TEST_F(LoadFile, ReadFailureIsShownAndTheNextFileStillOpens) {
   EXPECT_EQ(Captions(), "a.txt [Untitled] b.txt");
   EXPECT_EQ(Memo(1).Lines().Count(), 0);
   EXPECT_EQ(Memo(1).FileName(), "");
+}
+
+// Reading a device would never end (/dev/zero) and opening a named pipe would wait for a writer
+// with the window frozen: what is not a regular file is refused, by name.
+TEST_F(LoadFile, WhatIsNoRegularFileIsRefusedWithoutWaiting) {
+  ASSERT_EQ(mkfifo(Path("fifo").c_str(), 0600), 0);
+  const int Socket = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un Address{};
+  Address.sun_family = AF_UNIX;
+  snprintf(Address.sun_path, sizeof Address.sun_path, "%s", Path("socket").c_str());
+  ASSERT_EQ(bind(Socket, reinterpret_cast<sockaddr*>(&Address), sizeof Address), 0);
+  ASSERT_EQ(symlink("/dev/zero", Path("zero-link").c_str()), 0);
+  struct TCase {
+    std::string Name;
+    const char* Kind;
+  } Cases[] = {{"/dev/zero", "a character device"},
+               {Path("zero-link"), "a character device"},
+               {Path("fifo"), "a named pipe"},
+               {Path("socket"), "a socket"}};
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    WS.AnswerDialog(mrOK);
+    Form->LoadFiles({C.Name});
+    ASSERT_FALSE(WS.Dialogs().empty());
+    EXPECT_EQ(WS.Dialogs().back().Msg,
+              "Unable to open file \"" + C.Name + "\": it is " + C.Kind + ", not a regular file");
+    EXPECT_EQ(Form->TabWithFileName(ExpandFileName(C.Name)), nullptr);
+  }
+  close(Socket);
+}
+
+// What is appended while a file loads is not read: a file that grows without end (a log, a
+// program's output) could otherwise fill the memory.
+TEST_F(LoadFile, FileGrowingWhileItLoadsIsReadAsFarAsItReachedAtTheStart) {
+  std::string Text;
+  for (int I = 0; I < 100000; ++I) Text += "line " + std::to_string(I) + "\n";
+  Write("log.txt", Text);
+  Form->LoadProgressDelay = 0;
+  bool Appended = false;
+  App.QueueAsyncCall([&] {
+    std::ofstream(Path("log.txt"), std::ios::app) << std::string(5000000, 'x') << "\n";
+    Appended = true;
+  });
+  TFileMemo& M = Open("log.txt");
+  ASSERT_TRUE(Appended);
+  EXPECT_EQ(M.Lines().Count(), 100000);
+  EXPECT_EQ(M.Lines().Get(99999), "line 99999");
+}
+
+TEST_F(LoadFile, NoNameOpensNothing) {
+  EXPECT_FALSE(Form->LoadFile("", nullptr));
+  EXPECT_TRUE(WS.Dialogs().empty());
+  EXPECT_EQ(Captions(), "[Untitled]");
 }
 
 TEST_F(LoadFile, DroppedFilesOpenInDropOrder) {

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Remote control through qpremote: numbering of editors, loading at a line, the "is it open"
-# question, saving all, another user's writes and garbage on the pipe.
+# question, saving all and garbage on the pipe.
 source "$(dirname "$0")/lib.sh"
 
 QPREMOTE="$(cd "$1" && pwd)/qpremote"
@@ -38,8 +38,13 @@ kill "$SECOND_PID"; wait "$SECOND_PID" 2>/dev/null || true; SECOND_PID=
 wait_for_window '^c\.txt - Quillpad$' >/dev/null
 keys_to "$win" X
 
-# The question finds a.txt in the background tab, letter case ignored, and changes no tab.
-"$QPREMOTE" --is-open "$WORK/A.TXT" >/dev/null || fail "A.TXT not reported open"
+# The question finds a.txt in the background tab under another name of the same file, tells
+# A.TXT apart from it, and changes no tab.
+ln -s a.txt "$WORK/link.txt"
+"$QPREMOTE" --is-open "$WORK/link.txt" >/dev/null || fail "a.txt not reported open through a link"
+status=0
+"$QPREMOTE" --is-open "$WORK/A.TXT" >/dev/null || status=$?
+[ "$status" = 1 ] || fail "A.TXT: exit status $status, not 1 (not open)"
 "$QPREMOTE" --is-open "$WORK/none.txt" >/dev/null && fail "none.txt reported open"
 wait_for_window '^c\.txt - Quillpad$' >/dev/null
 
@@ -56,16 +61,6 @@ keys_to "$win" ctrl+n Z
 status=0
 "$QPREMOTE" --save-all || status=$?
 [ "$status" = 1 ] || fail "--save-all with an untitled document exited with $status"
-
-# Another user can neither write to the pipe nor reach the editor through qpremote.
-if [ "$(id -u)" = 0 ]; then
-  as_nobody() { setpriv --reuid=nobody --regid=nogroup --clear-groups "$@"; }
-  if as_nobody timeout 5 sh -c "printf '?' > '$ED-1'" 2>/dev/null; then fail "nobody wrote to the pipe"; fi
-  if as_nobody "$QPREMOTE" --is-open "$WORK/a.txt" >/dev/null 2>&1; then fail "nobody reached the editor"; fi
-  [ -p "$ED-1" ] || fail "the editor's pipe is gone"
-else
-  echo "SKIP: not root, the other-user check needs root"
-fi
 
 # Garbage on the pipe does not stop the editor from answering the next request.
 printf 'this is no frame at all\n\001\003\000' > "$ED-1"

@@ -190,18 +190,30 @@ TEST_F(MenuTree, SubItemsBelongToTheirParentAndOwnerAlike) {
   EXPECT_EQ(Edit->Count(), 0);
 }
 
+// Counts its own end.
+template <class T>
+class TCounted : public T {
+public:
+  TCounted(TComponent* AOwner, int& Freed) : T(AOwner), FFreed(Freed) {}
+  ~TCounted() override { ++FFreed; }
+
+private:
+  int& FFreed;
+};
+
 TEST_F(MenuTree, FreeingTheFormFreesMenuAndItemsInAnyCreationOrder) {
+  int Freed = 0;
   // Items made before their menu, and a parent made after its child.
-  auto* Child = new TMenuItem(Form);
-  auto* Late = new TMainMenu(Form);
-  auto* Parent = new TMenuItem(Form);
+  auto* Child = new TCounted<TMenuItem>(Form, Freed);
+  auto* Late = new TCounted<TMainMenu>(Form, Freed);
+  auto* Parent = new TCounted<TMenuItem>(Form, Freed);
   Parent->Add(Child);
   Late->Items().Add(Parent);
   Late->SetForm(Form);
   AddItem(*AddItem(Menu->Items(), "&File"), "E&xit");
   delete Form;  // the sanitizer build catches any use of a freed item
   Form = nullptr;
-  SUCCEED();
+  EXPECT_EQ(Freed, 3);
 }
 
 TEST_F(MenuTree, ClickTogglesAutoCheckThenRunsOnClickAndDisabledItemsDoNothing) {
