@@ -3,6 +3,7 @@
 
 #include "headless/HeadlessTest.h"
 #include "platform/InputQuery.h"
+#include "headless/ChildProcess.h"
 #include "headless/ScratchDir.h"
 
 #include <gtest/gtest.h>
@@ -121,19 +122,24 @@ TEST_F(FileDialogs, SaveDialogAsksBeforeTheDefaultExtensionLeadsOntoAnExistingFi
   EXPECT_EQ(WS.Dialogs().size(), 2u);
 }
 
+// Root may write any file, so the dialog runs as an unprivileged user; the child reports what
+// it saw as the message of an exception.
 TEST_F(FileDialogs, SaveDialogRefusesAReadOnlyFile) {
-  if (geteuid() == 0) GTEST_SKIP() << "every file is writable for root";
   Scratch.Write("locked.txt", "");
   chmod(Scratch.Path("locked.txt").c_str(), 0444);
-  TSaveDialog Save(nullptr);
-  Save.SetOptions({ofNoReadOnlyReturn});
-  Side.AnswerFileDialog({Scratch.Path("locked.txt")});
-  WS.AnswerDialog(mrOK);
-  Side.AnswerFileDialog({Scratch.Path("free.txt")});
-  ASSERT_TRUE(Save.Execute());
-  EXPECT_EQ(Save.FileName(), Scratch.Path("free.txt"));
-  ASSERT_EQ(WS.Dialogs().size(), 1u);
-  EXPECT_EQ(WS.Dialogs()[0].DlgType, mtWarning);
+  chmod(Scratch.Dir().c_str(), 0755);
+  ChildResult R = RunInChild(true, [] {}, [&] {
+    TSaveDialog Save(nullptr);
+    Save.SetOptions({ofNoReadOnlyReturn});
+    Side.AnswerFileDialog({Scratch.Path("locked.txt")});
+    WS.AnswerDialog(mrOK);
+    Side.AnswerFileDialog({Scratch.Path("free.txt")});
+    if (!Save.Execute()) throw Exception("cancelled");
+    if (Save.FileName() != Scratch.Path("free.txt")) throw Exception("took " + Save.FileName());
+    if (WS.Dialogs().size() != 1 || WS.Dialogs()[0].DlgType != mtWarning) throw Exception("no warning");
+  });
+  ASSERT_FALSE(R.Skipped) << "could not drop root's privileges";
+  EXPECT_EQ(R.Message, "");
 }
 
 TEST_F(FileDialogs, InputQueryChangesTheValueOnlyOnOK) {
