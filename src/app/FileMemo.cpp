@@ -3,13 +3,13 @@
 
 #include "app/LoadProgress.h"
 #include "app/TabTextForm.h"
+#include "base/Exceptions.h"
+#include "base/Streams.h"
+#include "base/SysUtils.h"
 #include "platform/Application.h"
 #include "platform/ComCtrls.h"
 #include "platform/Dialogs.h"
-#include "platform/Exceptions.h"
 #include "platform/FileDialogs.h"
-#include "platform/Streams.h"
-#include "platform/SysUtils.h"
 
 #include <sys/stat.h>
 

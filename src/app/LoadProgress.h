@@ -1,7 +1,7 @@
 // Long file loads: a stream that tells how far it was read, and the window kept responsive meanwhile.
 #pragma once
 
-#include "platform/Streams.h"
+#include "base/Streams.h"
 
 #include <cstdint>
 #include <functional>

@@ -2,8 +2,8 @@
 #include "app/CommandLine.h"
 #include "app/MainWindowFixture.h"
 
+#include "base/Exceptions.h"
 #include "platform/Dialogs.h"
-#include "platform/Exceptions.h"
 #include "platform/FileDialogs.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Tests of the streams: positioning, sizing, whole transfers and file-open errors.
-#include "platform/Streams.h"
+#include "base/Streams.h"
 
-#include "platform/Exceptions.h"
+#include "base/Exceptions.h"
 #include "headless/ScratchDir.h"
 
 #include <gtest/gtest.h>
