@@ -13,6 +13,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <ostream>
 
 namespace {
 
@@ -21,6 +22,9 @@ struct StreamKind {
   const char* Name;
   std::function<std::unique_ptr<TStream>(const ScratchDir&)> Make;
 };
+
+// Shown in test output as its name.
+void PrintTo(const StreamKind& K, std::ostream* Os) { *Os << K.Name; }
 
 std::string ReadAll(TStream& S) {
   S.SetPosition(0);
