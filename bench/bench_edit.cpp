@@ -6,8 +6,8 @@
 // The text is the file named by QP_BENCH_FILE (bench/run.sh makes it). Ratios compare the best
 // round of each side (noise only ever adds time); the Time column is the mean.
 #include "Rss.h"
-#include "NullWidgetSet.h"
 #include "editing/EditLog.h"
+#include "headless/HeadlessWidgetSet.h"
 #include "platform/Forms.h"
 #include "text/Huge.h"
 
@@ -138,14 +138,14 @@ struct TEditor {
   }
 };
 
-bench::TNullWidgetSet NullWidgets;
+THeadlessWidgetSet Widgets;
 
 // The loaded 12.5 M-line document the command and copy benchmarks share.
 std::unique_ptr<TEditor> Document;
 
 TEditor& LoadedDocument() {
   if (!Document) {
-    WidgetSet = &NullWidgets;
+    WidgetSet = &Widgets;
     Document = std::make_unique<TEditor>();
     TLogStringList& L = Document->Edit->Lines();
     L.SetRecordUndo(false);
@@ -219,7 +219,7 @@ void Edit_SelectAllCopy(benchmark::State& State) {
 
 // Into an empty editor through SetSelTextBuf, then Undo and Redo of that command.
 void Edit_PasteUndoRedo(benchmark::State& State) {
-  WidgetSet = &NullWidgets;
+  WidgetSet = &Widgets;
   const std::string& T = Text();
   TPasteRounds R;
   for (auto _ : State) {

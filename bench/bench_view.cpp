@@ -4,13 +4,12 @@
 // bytes in the same process.
 //
 // The text is generated in memory (80-byte tabular lines, as bench/run.sh makes them) and drawn
-// by a widget set of no-op windows onto a canvas that only counts what it is given.
-#include "NullWidgetSet.h"
-#include "text/FixFnt.h"
+// through the headless widget set onto a canvas that only counts what it is given.
+#include "base/Streams.h"
+#include "headless/HeadlessWidgetSet.h"
 #include "platform/Forms.h"
-#include "platform/Streams.h"
-#include "platform/WSMenus.h"
 #include "platform/WidgetSet.h"
+#include "text/FixFnt.h"
 #include "text/LogControl.h"
 
 #include <benchmark/benchmark.h>
@@ -29,20 +28,6 @@ constexpr int32_t TextLines = 12500000;
 constexpr int32_t FarLine = 12000000;
 constexpr int32_t ScreenWidth = 1920, ScreenHeight = 1080;
 
-// A native window that keeps the bounding box of what it was asked to repaint.
-class TBoxWindow : public bench::TNullNative<TWSForm> {
-public:
-  void Invalidate(const TRect& R) override {
-    Invalid = Invalid.IsEmpty() ? R
-                                : TRect{std::min(Invalid.Left, R.Left), std::min(Invalid.Top, R.Top),
-                                        std::max(Invalid.Right, R.Right), std::max(Invalid.Bottom, R.Bottom)};
-  }
-  void SetCaption(const std::string&) override {}
-  void SetIconName(const std::string&) override {}
-  void SetAcceptFiles(bool) override {}
-  TRect Invalid;
-};
-
 class TCountingCanvas : public TWSCanvas {
 public:
   explicit TCountingCanvas(TRect Area) : FArea(Area) {}
@@ -60,28 +45,11 @@ private:
   TRect FArea;
 };
 
-// The do-nothing widget set, with windows that keep what they were asked to repaint.
-class TBenchWidgetSet : public bench::TNullWidgetSet {
-public:
-  std::unique_ptr<TWSForm> CreateForm(TCustomForm&) override { return std::make_unique<TBoxWindow>(); }
-  std::unique_ptr<TWSWinControl> CreateContainer(TWinControl&, TWSWinControl&) override {
-    return std::make_unique<TBoxWindow>();
-  }
-  std::unique_ptr<TWSWinControl> CreateCustomControl(TCustomControl&, TWSWinControl&) override {
-    auto W = std::make_unique<TBoxWindow>();
-    LastWindow = W.get();
-    return W;
-  }
-
-  TBoxWindow* LastWindow = nullptr;
-};
-
 // The generated text, a full-screen view of it, and the reference pass's best time.
 struct TScene {
-  TBenchWidgetSet WS;
+  THeadlessWidgetSet WS;
   std::unique_ptr<TCustomForm> Form;
   TLog* Log = nullptr;
-  TBoxWindow* Window = nullptr;
   TMemoryStream Text;
   double MemchrSeconds = 0;
   double RepaintAtTop = 0, ScrollAtTop = 0;
@@ -108,7 +76,6 @@ struct TScene {
     Cells.SetSize("8 x 16");
     Log->SetFixedFont(Cells);
     Form->Show();
-    Window = WS.LastWindow;
     Text.Seek(0, soBeginning);
     Log->Lines().SetRecordUndo(false);
     Log->Lines().LoadFromStream(Text);
@@ -120,8 +87,9 @@ struct TScene {
   }
   // Paints what waits to be repainted; a full screen when asked.
   TCountingCanvas Paint(bool Full) {
-    TRect R = Full ? TRect{0, 0, Log->Width(), Log->Height()} : Window->Invalid;
-    Window->Invalid = {};
+    TRect R = THeadlessWidgetSet::TakeInvalid(*Log);
+    if (Full) R = {0, 0, Log->Width(), Log->Height()};
+    THeadlessWidgetSet::NativeOf(*Log).Scrolls.clear();  // kept for tests; here they would only pile up
     TCountingCanvas Canvas(R);
     Log->WSPaint(Canvas);
     return Canvas;

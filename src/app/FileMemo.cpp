@@ -3,11 +3,11 @@
 
 #include "app/LoadProgress.h"
 #include "app/RegularFileStream.h"
+#include "base/Exceptions.h"
+#include "base/SysUtils.h"
 #include "platform/Application.h"
 #include "platform/ComCtrls.h"
 #include "platform/Dialogs.h"
-#include "platform/Exceptions.h"
-#include "platform/SysUtils.h"
 
 #include <sys/stat.h>
 

@@ -2,7 +2,7 @@
 #include "app/IPCClient.h"
 
 #include "app/IPCFrame.h"
-#include "platform/Exceptions.h"
+#include "base/Exceptions.h"
 
 #include <cerrno>
 #include <climits>

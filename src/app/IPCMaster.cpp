@@ -3,8 +3,8 @@
 
 #include "app/Detach.h"
 #include "app/IPCcompat.h"
-#include "platform/Exceptions.h"
-#include "platform/SysUtils.h"
+#include "base/Exceptions.h"
+#include "base/SysUtils.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Exceptions.h"
+#include "base/Exceptions.h"
 
 class TIPCMaster {
 public:

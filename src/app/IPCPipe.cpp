@@ -1,7 +1,7 @@
 // Paths and ownership checks of the channel's named pipes.
 #include "app/IPCPipe.h"
 
-#include "platform/SysUtils.h"
+#include "base/SysUtils.h"
 
 #include <algorithm>
 #include <unistd.h>

@@ -1,9 +1,9 @@
 // Creating a server's pipe without races, reading frames from it, and the receiving thread.
 #include "app/IPCServer.h"
 
+#include "base/Exceptions.h"
+#include "base/SysUtils.h"
 #include "platform/Application.h"
-#include "platform/Exceptions.h"
-#include "platform/SysUtils.h"
 
 #include <atomic>
 #include <cerrno>

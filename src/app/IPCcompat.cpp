@@ -1,8 +1,8 @@
 // The process's server, the three-string messages and the search for running servers.
 #include "app/IPCcompat.h"
 
-#include "platform/Exceptions.h"
-#include "platform/SysUtils.h"
+#include "base/Exceptions.h"
+#include "base/SysUtils.h"
 
 #include <cerrno>
 #include <csignal>

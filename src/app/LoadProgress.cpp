@@ -3,8 +3,8 @@
 
 #include "app/FileMemo.h"
 #include "app/TabTextForm.h"
+#include "base/SysUtils.h"
 #include "platform/Application.h"
-#include "platform/SysUtils.h"
 #include "platform/WidgetSet.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "app/DocumentHost.h"
-#include "platform/Streams.h"
+#include "base/Streams.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,8 +1,8 @@
 // TRegularFileStream: the file a document is loaded from.
 #include "app/RegularFileStream.h"
 
-#include "platform/Exceptions.h"
-#include "platform/SysUtils.h"
+#include "base/Exceptions.h"
+#include "base/SysUtils.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

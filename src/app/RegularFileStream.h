@@ -2,7 +2,7 @@
 // waiting, read no further than the size it had when opened.
 #pragma once
 
-#include "platform/Streams.h"
+#include "base/Streams.h"
 
 #include <cstdint>
 #include <string>

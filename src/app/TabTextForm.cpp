@@ -4,7 +4,7 @@
 #include "app/CommandLine.h"
 #include "app/FileMemo.h"
 #include "app/IPCcompat.h"
-#include "text/FixFnt.h"
+#include "base/SysUtils.h"
 #include "platform/ActnList.h"
 #include "platform/Application.h"
 #include "platform/ComCtrls.h"
@@ -13,7 +13,7 @@
 #include "platform/InputQuery.h"
 #include "platform/Menus.h"
 #include "platform/ResActn.h"
-#include "platform/SysUtils.h"
+#include "text/FixFnt.h"
 
 #include <algorithm>
 #include <csignal>

@@ -4,11 +4,11 @@
 #include "app/FileMemo.h"
 #include "app/LoadProgress.h"
 #include "app/SameFile.h"
+#include "base/Exceptions.h"
+#include "base/SysUtils.h"
 #include "platform/ComCtrls.h"
-#include "platform/Exceptions.h"
 #include "platform/FileDialogs.h"
 #include "platform/Menus.h"
-#include "platform/SysUtils.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 #include "app/Detach.h"
 #include "app/FileMemo.h"
 #include "app/TabTextForm.h"
+#include "base/SysUtils.h"
 #include "platform/Dialogs.h"
-#include "platform/SysUtils.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -2,9 +2,9 @@
 #include "app/FileMemo.h"
 #include "app/IPCcompat.h"
 #include "app/TabTextForm.h"
+#include "base/SysUtils.h"
 #include "platform/Application.h"
 #include "platform/ComCtrls.h"
-#include "platform/SysUtils.h"
 
 #include <algorithm>
 #include <iostream>

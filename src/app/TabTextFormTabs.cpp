@@ -3,11 +3,11 @@
 
 #include "app/FileMemo.h"
 #include "app/TextCase.h"
+#include "base/SysUtils.h"
 #include "platform/ActnList.h"
 #include "platform/ComCtrls.h"
 #include "platform/FileDialogs.h"
 #include "platform/Menus.h"
-#include "platform/SysUtils.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 // and the blinking caret. Every command is one undo step that also restores the caret.
 #pragma once
 
-#include "platform/Streams.h"
+#include "base/Streams.h"
 #include "text/LogControl.h"
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 // stream of 4-byte records, and playing such a stream back through the normal key handling.
 #include "editing/EditLog.h"
 
-#include "platform/Exceptions.h"
+#include "base/Exceptions.h"
 #include "text/LogColumns.h"
 
 std::unique_ptr<TMemoryStream> EditLogMacro;

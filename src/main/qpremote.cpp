@@ -1,7 +1,7 @@
 // qpremote: a command-line master that has a running editor show a file, save all, or tell what it has open.
 #include "app/IPCMaster.h"
 #include "app/IPCcompat.h"
-#include "platform/SysUtils.h"
+#include "base/SysUtils.h"
 
 #include <cstdio>
 #include <exception>

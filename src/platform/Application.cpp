@@ -1,8 +1,8 @@
 // TApplication: the event loop, idle handling, cross-thread calls and the exception display.
 #include "platform/Application.h"
 
+#include "base/Exceptions.h"
 #include "platform/Dialogs.h"
-#include "platform/Exceptions.h"
 #include "platform/WidgetSet.h"
 
 #include <unistd.h>

@@ -2,7 +2,7 @@
 // the control that holds it on top of its own painting.
 #pragma once
 
-#include "platform/Types.h"
+#include "base/Types.h"
 
 #include <cstdint>
 #include <optional>

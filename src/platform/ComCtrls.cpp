@@ -1,8 +1,8 @@
 // TStatusBar and its panels.
 #include "platform/ComCtrls.h"
 
-#include "platform/Exceptions.h"
-#include "platform/SysUtils.h"
+#include "base/Exceptions.h"
+#include "base/SysUtils.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 // TPageControl and TTabSheet: tabs over a stack of pages.
+#include "base/SysUtils.h"
 #include "platform/Application.h"
 #include "platform/ComCtrls.h"
 #include "platform/Forms.h"
-#include "platform/SysUtils.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // The root classes: TObject, TPersistent (assignable) and TComponent (owned, named, notified).
 #include "platform/Component.h"
 
-#include "platform/SysUtils.h"
+#include "base/SysUtils.h"
 
 #include <cxxabi.h>
 

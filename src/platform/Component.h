@@ -1,8 +1,8 @@
 // The root classes: TObject, TPersistent (assignable) and TComponent (owned, named, notified).
 #pragma once
 
-#include "platform/Exceptions.h"
-#include "platform/Types.h"
+#include "base/Exceptions.h"
+#include "base/Types.h"
 
 #include <cstdint>
 #include <functional>

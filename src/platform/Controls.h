@@ -1,9 +1,9 @@
 // Controls: TControl, TWinControl (layout, focus, keys), TCustomControl (painting), TScrollBar and TPanel.
 #pragma once
 
+#include "base/Types.h"
 #include "platform/Component.h"
 #include "platform/Graphics.h"
-#include "platform/Types.h"
 #include "platform/WidgetSet.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Message boxes (MessageDlg) with their dialog types, buttons and results.
 #pragma once
 
-#include "platform/Types.h"
+#include "base/Types.h"
 
 #include <string>
 

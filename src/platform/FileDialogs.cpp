@@ -1,8 +1,8 @@
 // TOpenDialog and TSaveDialog: the desktop's file chooser with filters, a default extension and multi-selection.
 #include "platform/FileDialogs.h"
 
+#include "base/SysUtils.h"
 #include "platform/Dialogs.h"
-#include "platform/SysUtils.h"
 #include "platform/WidgetSet.h"
 
 #include <unistd.h>

@@ -1,9 +1,9 @@
 // TCustomForm: a top-level window that routes keys and focus, activates, takes dropped files and closes.
 #pragma once
 
+#include "base/Types.h"
 #include "platform/Component.h"
 #include "platform/Controls.h"
-#include "platform/Types.h"
 #include "platform/WidgetSet.h"
 
 #include <functional>

@@ -1,8 +1,8 @@
 // Fonts, brushes, pens and TCanvas, the drawing interface controls paint through.
 #include "platform/Graphics.h"
 
-#include "platform/Exceptions.h"
-#include "platform/SysUtils.h"
+#include "base/Exceptions.h"
+#include "base/SysUtils.h"
 
 #include <cstdlib>
 

@@ -1,9 +1,9 @@
 // Fonts, brushes, pens and TCanvas, the drawing interface controls paint through.
 #pragma once
 
+#include "base/Types.h"
 #include "platform/Component.h"
 #include "platform/LogFont.h"
-#include "platform/Types.h"
 #include "platform/WidgetSet.h"
 
 #include <cstdint>

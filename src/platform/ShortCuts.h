@@ -1,7 +1,7 @@
 // TShortCut: a key with its modifiers in one word, and its text form ("Ctrl+Shift+S").
 #pragma once
 
-#include "platform/Types.h"
+#include "base/Types.h"
 
 #include <cstdint>
 #include <string>

@@ -1,12 +1,12 @@
 // TStrings and TStringList: update brackets, change events, loading, saving and assigning.
 #include "platform/Strings.h"
 
-#include "platform/Exceptions.h"
-#include "platform/LineSplit.h"
-#include "platform/Streams.h"
-#include "platform/SysUtils.h"
+#include "base/Exceptions.h"
+#include "base/Streams.h"
+#include "base/SysUtils.h"
 #include "platform/UpdateGuard.h"
-#include "platform/WriteBuffer.h"
+#include "store/LineSplit.h"
+#include "store/WriteBuffer.h"
 
 // ---- TStrings ----------------------------------------------------------------------------------
 

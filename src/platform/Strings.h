@@ -2,7 +2,7 @@
 #pragma once
 
 #include "platform/Component.h"
-#include "platform/LineArray.h"
+#include "store/LineArray.h"
 
 #include <cstdint>
 #include <string>

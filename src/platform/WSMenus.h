@@ -1,7 +1,7 @@
 // The widget set's side of menus, tool bars and file dialogs: native handles and dialog parameters.
 #pragma once
 
-#include "platform/Types.h"
+#include "base/Types.h"
 #include "platform/WidgetSet.h"
 
 #include <cstdint>

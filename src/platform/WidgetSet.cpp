@@ -1,7 +1,7 @@
 // The global widget set pointer.
 #include "platform/WidgetSet.h"
 
-#include "platform/Exceptions.h"
+#include "base/Exceptions.h"
 
 TWidgetSet* WidgetSet = nullptr;
 

@@ -1,9 +1,9 @@
 // TWidgetSet: the one door from the component layer to a desktop toolkit (or to the headless test set).
 #pragma once
 
+#include "base/Types.h"
 #include "platform/Dialogs.h"
 #include "platform/LogFont.h"
-#include "platform/Types.h"
 
 #include <cstdint>
 #include <cstdlib>

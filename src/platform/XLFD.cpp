@@ -1,7 +1,7 @@
 // X logical font description names ("-misc-fixed-bold-r-normal--13-120-75-75-c-70-iso10646-1").
 #include "platform/XLFD.h"
 
-#include "platform/Types.h"
+#include "base/Types.h"
 
 #include <algorithm>
 #include <cctype>

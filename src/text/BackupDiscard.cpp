@@ -1,8 +1,8 @@
 // Removing the previous backup before a save makes a new one.
 #include "text/BackupDiscard.h"
 
-#include "platform/Exceptions.h"
-#include "platform/SysUtils.h"
+#include "base/Exceptions.h"
+#include "base/SysUtils.h"
 #include "text/TempStrm.h"
 
 #include <spawn.h>

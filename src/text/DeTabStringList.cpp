@@ -1,8 +1,7 @@
-// TDeTabStringList: a text control's lines with tabs expanded (declared beside the line store).
-// Kept out of the line store's own file so that programs using only the store do not link the
-// control.
+// Reading a text control's lines with tabs expanded.
+#include "text/DeTabStringList.h"
+
 #include "text/LogControl.h"
-#include "text/LogStringList.h"
 
 int32_t TDeTabStringList::GetCount() const { return FLog ? FLog->Lines().Count() : 0; }
 

@@ -1,8 +1,8 @@
 // TFixedFont, the fixed-pitch font description documents draw with, and the program-wide text size.
 #include "text/FixFnt.h"
 
+#include "base/SysUtils.h"
 #include "platform/LogFont.h"
-#include "platform/SysUtils.h"
 #include "platform/WidgetSet.h"
 #include "platform/XLFD.h"
 

@@ -1,8 +1,8 @@
 // Large memory blocks: TGHandle, TGVectorN, TIntVector and THugeMemoryStream.
 #include "text/Huge.h"
 
-#include "platform/Exceptions.h"
-#include "platform/SysUtils.h"
+#include "base/Exceptions.h"
+#include "base/SysUtils.h"
 
 #include <algorithm>
 #include <bit>

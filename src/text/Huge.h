@@ -4,9 +4,9 @@
 // going through ordinary strings.
 #pragma once
 
+#include "base/Streams.h"
 #include "platform/Clipboard.h"
 #include "platform/Component.h"
-#include "platform/Streams.h"
 
 #include <cstdint>
 #include <memory>

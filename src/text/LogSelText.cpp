@@ -2,8 +2,8 @@
 // selection, undo and redo, and the operations TLog publishes by name.
 #include "text/LogControl.h"
 
+#include "base/Streams.h"
 #include "platform/Clipboard.h"
-#include "platform/Streams.h"
 #include "platform/UpdateGuard.h"
 #include "text/Huge.h"
 #include "text/LogColumns.h"

@@ -1,9 +1,9 @@
 // The line store's primitives, change range, undo history and saving.
 #include "text/LogStringList.h"
 
-#include "platform/Exceptions.h"
-#include "platform/Streams.h"
-#include "platform/SysUtils.h"
+#include "base/Exceptions.h"
+#include "base/Streams.h"
+#include "base/SysUtils.h"
 #include "platform/UpdateGuard.h"
 #include "text/TempStrm.h"
 

@@ -2,8 +2,8 @@
 // range reported to its owner, and saving with either line end.
 #pragma once
 
+#include "base/Types.h"
 #include "platform/Strings.h"
-#include "platform/Types.h"
 
 #include <cstdint>
 #include <functional>
@@ -13,7 +13,6 @@
 #include <vector>
 
 class TStream;
-class TLog;
 
 enum TLogChangeType { loNone, loRange, loAll };
 
@@ -136,25 +135,4 @@ private:
   void RedoInsertLines(TUndoAction& Item);
   template <class Step>
   void Replay(Step&& ApplyItems);
-};
-
-// The lines of a text control with every tab expanded to spaces, read-only: changes do nothing.
-class TDeTabStringList : public TStrings {
-public:
-  explicit TDeTabStringList(TLog* Log) : FLog(Log) {}
-
-  TLog* Log() const { return FLog; }
-  void SetLog(TLog* Value) { FLog = Value; }
-
-  // No lines while no control is set.
-  int32_t GetCount() const override;
-  std::string Get(int32_t Index) const override;
-  void Put(int32_t, std::string) override {}
-  void Insert(int32_t, std::string) override {}
-  void Delete(int32_t) override {}
-  void Exchange(int32_t, int32_t) override {}
-  void Clear() override {}
-
-private:
-  TLog* FLog;
 };

@@ -2,8 +2,8 @@
 // disk until the new content is.
 #include "text/SafetyCopy.h"
 
-#include "platform/Exceptions.h"
-#include "platform/SysUtils.h"
+#include "base/Exceptions.h"
+#include "base/SysUtils.h"
 #include "text/BackupDiscard.h"
 
 #include <fcntl.h>

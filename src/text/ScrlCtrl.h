@@ -2,9 +2,9 @@
 // and TControlScrollBarEx, the position, range and page size of one of its bars.
 #pragma once
 
+#include "base/Types.h"
 #include "platform/Component.h"
 #include "platform/Controls.h"
-#include "platform/Types.h"
 
 #include <cstdint>
 #include <memory>

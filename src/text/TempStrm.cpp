@@ -1,8 +1,8 @@
 // TBackupStream: writes a new version of a file and puts it in place only on Save.
 #include "text/TempStrm.h"
 
-#include "platform/Exceptions.h"
-#include "platform/SysUtils.h"
+#include "base/Exceptions.h"
+#include "base/SysUtils.h"
 #include "text/BackupDiscard.h"
 #include "text/FileMetadata.h"
 

@@ -1,7 +1,7 @@
 // TBackupStream: writes a new version of a file and puts it in place only on Save.
 #pragma once
 
-#include "platform/Streams.h"
+#include "base/Streams.h"
 #include "text/SafetyCopy.h"
 
 #include <memory>

@@ -1,6 +1,8 @@
 // Tests of starting detached processes: what they report, arguments, and children left behind.
 #include "app/Detach.h"
 
+#include "headless/ScratchDir.h"
+
 #include <gtest/gtest.h>
 
 #include <spawn.h>
@@ -56,14 +58,11 @@ pid_t StartShell(const std::string& Command) {
 class DetachTest : public ::testing::Test {
 protected:
   DetachTest() {
-    char Template[] = "/tmp/qp-detach-XXXXXX";
-    Dir = mkdtemp(Template);
     sigaction(SIGCHLD, nullptr, &SavedAction);
   }
   // Other tests wait for children of their own; the child-exit handler would take them.
   ~DetachTest() override {
     sigaction(SIGCHLD, &SavedAction, nullptr);
-    std::filesystem::remove_all(Dir);
   }
 
   std::string Script(const std::string& Name, const std::string& Body, mode_t Mode = 0755) const {
@@ -73,7 +72,8 @@ protected:
     return Path;
   }
 
-  std::string Dir;
+  ScratchDir Scratch;
+  std::string Dir = Scratch.Dir();
   struct sigaction SavedAction {};
   std::set<pid_t> Before = Children();
 };

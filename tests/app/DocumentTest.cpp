@@ -1,9 +1,9 @@
 // A file document on its own, with a stand-in for the window that holds it.
 #include "app/FileMemo.h"
 
+#include "base/Exceptions.h"
 #include "headless/HeadlessTest.h"
 #include "headless/ScratchDir.h"
-#include "platform/Exceptions.h"
 #include "platform/Forms.h"
 
 #include <gtest/gtest.h>

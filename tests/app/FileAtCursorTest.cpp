@@ -1,8 +1,8 @@
 // Tests of opening the file named at the caret: where the name is looked for, the error box, keys.
 #include "app/MainWindowFixture.h"
 
+#include "base/Types.h"
 #include "platform/Dialogs.h"
-#include "platform/Types.h"
 #include "text/CharPositions.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // Tests of file documents: newlines, saving and backups, untitled names, changes on disk, Save As.
 #include "app/MainWindowFixture.h"
 
+#include "base/Exceptions.h"
 #include "platform/Dialogs.h"
-#include "platform/Exceptions.h"
 #include "text/CharPositions.h"
 
 #include <gtest/gtest.h>

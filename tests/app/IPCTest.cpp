@@ -5,8 +5,8 @@
 #include "headless/ChildProcess.h"
 #include "headless/ScratchDir.h"
 
+#include "base/SysUtils.h"
 #include "platform/Dialogs.h"
-#include "platform/SysUtils.h"
 #include "text/CharPositions.h"
 
 #include <gtest/gtest.h>
@@ -31,8 +31,6 @@ using namespace std::string_literals;
 class TPipeDir {
 public:
   TPipeDir() {
-    char Template[] = "/tmp/qp-ipc-XXXXXX";
-    Dir = mkdtemp(Template);
     if (const char* Old = std::getenv("TEMP")) FOldTemp = Old;
     setenv("TEMP", Dir.c_str(), 1);
   }
@@ -42,12 +40,12 @@ public:
       setenv("TEMP", FOldTemp->c_str(), 1);
     else
       unsetenv("TEMP");
-    std::filesystem::remove_all(Dir);
   }
   TPipeDir(const TPipeDir&) = delete;
   TPipeDir& operator=(const TPipeDir&) = delete;
 
-  std::string Dir;
+  ScratchDir Scratch;
+  std::string Dir = Scratch.Dir();
 
 private:
   std::optional<std::string> FOldTemp;

@@ -2,10 +2,10 @@
 #include "app/CommandLine.h"
 #include "app/MainWindowFixture.h"
 
+#include "base/Exceptions.h"
+#include "base/SysUtils.h"
 #include "platform/Dialogs.h"
-#include "platform/Exceptions.h"
 #include "platform/FileDialogs.h"
-#include "platform/SysUtils.h"
 #include "text/CharPositions.h"
 
 #include <gtest/gtest.h>

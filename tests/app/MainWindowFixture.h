@@ -4,6 +4,7 @@
 #include "app/FileMemo.h"
 #include "app/TabTextForm.h"
 #include "headless/HeadlessTest.h"
+#include "headless/ScratchDir.h"
 #include "platform/ComCtrls.h"
 #include "platform/Menus.h"
 
@@ -19,15 +20,12 @@
 class MainWindowTest : public HeadlessTest {
 protected:
   MainWindowTest() : SavedDir(std::filesystem::current_path()) {
-    char Template[] = "/tmp/qp-app-XXXXXX";
-    Dir = mkdtemp(Template);
     Form = App.CreateForm<TTabbedMainText>();
     Form->Show();
   }
   // Tests may enter the directory; it is left before it goes.
   ~MainWindowTest() override {
     std::filesystem::current_path(SavedDir);
-    std::filesystem::remove_all(Dir);
   }
 
   std::string Path(const std::string& Name) const { return Dir + "/" + Name; }
@@ -66,6 +64,7 @@ protected:
   }
 
   std::filesystem::path SavedDir;
-  std::string Dir;
+  ScratchDir Scratch;
+  std::string Dir = Scratch.Dir();
   TTabbedMainText* Form = nullptr;
 };

@@ -1,11 +1,11 @@
 // Tests of the main window's tabs and commands: switching, closing, tab menu, status bar, options, menus.
 #include "app/MainWindowFixture.h"
 
+#include "base/Exceptions.h"
 #include "headless/HeadlessControls.h"
 #include "headless/HeadlessMenus.h"
 #include "platform/ActnList.h"
 #include "platform/Dialogs.h"
-#include "platform/Exceptions.h"
 #include "text/CharPositions.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // EditFixture: the editing tests' control on a form and their marked-text notation.
 #include "editing/EditFixture.h"
 
-#include "platform/SysUtils.h"
+#include "base/SysUtils.h"
 #include "text/Huge.h"
 
 #include <algorithm>

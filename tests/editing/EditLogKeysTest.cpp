@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <ostream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -14,6 +17,9 @@ struct TGolden {
   const char* Keys;
   const char* Out;
 };
+
+// Shown in test output as its name.
+void PrintTo(const TGolden& G, std::ostream* Os) { *Os << G.Name; }
 
 const std::vector<TGolden> Cases = {
     // Typing and Tab
@@ -136,9 +142,14 @@ TEST_P(GoldenEdits, KeysGiveTheMarkedResultAndEachEditUndoesWithItsCaret) {
 
 INSTANTIATE_TEST_SUITE_P(EditLog, GoldenEdits, ::testing::ValuesIn(Cases),
                          [](const ::testing::TestParamInfo<TGolden>& Info) {
+                           // "typing inserts at the caret" becomes TypingInsertsAtTheCaret.
                            std::string N;
-                           for (const char* C = Info.param.Name; *C; ++C)
-                             if (std::isalnum(static_cast<unsigned char>(*C))) N += *C;
+                           bool WordStart = true;
+                           for (const char* C = Info.param.Name; *C; ++C) {
+                             auto B = static_cast<unsigned char>(*C);
+                             if (std::isalnum(B)) N += WordStart ? static_cast<char>(std::toupper(B)) : *C;
+                             WordStart = !std::isalnum(B);
+                           }
                            return N;
                          });
 

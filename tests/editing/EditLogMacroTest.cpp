@@ -1,10 +1,10 @@
 // Keystroke macros: what a recording holds, replaying it in another editor, playback that does
 // not recurse, and a playback that fails partway.
+#include "base/Exceptions.h"
+#include "base/SysUtils.h"
 #include "editing/EditFixture.h"
 #include "platform/Clipboard.h"
-#include "platform/Exceptions.h"
 #include "platform/Published.h"
-#include "platform/SysUtils.h"
 
 #include <gtest/gtest.h>
 

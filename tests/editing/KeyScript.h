@@ -2,7 +2,7 @@
 // played as key presses through the headless widget set.
 #pragma once
 
-#include "platform/Types.h"
+#include "base/Types.h"
 
 #include <functional>
 #include <string>

@@ -1,10 +1,10 @@
 // Tests of forms and controls on the GTK widget set: layout of a realized window, painting, keys, tabs.
 #include "GtkTest.h"
+#include "base/SysUtils.h"
+#include "gtk/support/GtkTestInput.h"
 #include "platform/Application.h"
 #include "platform/ComCtrls.h"
 #include "platform/Forms.h"
-#include "platform/SysUtils.h"
-#include "platform/gtk/GtkTestInput.h"
 #include "platform/gtk/GtkWidgetSet.h"
 
 #include <gtest/gtest.h>

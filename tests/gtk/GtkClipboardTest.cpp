@@ -1,11 +1,12 @@
 // Tests of the GTK clipboard with other programs: large blocks both ways, text formats, an owner that never answers.
 #include "GtkTest.h"
-#include "platform/gtk/GtkSilentOwner.h"
+#include "gtk/support/GtkSilentOwner.h"
+#include "headless/ScratchDir.h"
 #include "platform/gtk/GtkWidgetSet.h"
 
+#include "base/SysUtils.h"
 #include "platform/Application.h"
 #include "platform/Clipboard.h"
-#include "platform/SysUtils.h"
 #include "platform/Timers.h"
 #include "text/Huge.h"
 
@@ -14,7 +15,6 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
-#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
@@ -92,8 +92,6 @@ protected:
   }
   ~GtkClipboard() override {
     Ticker.reset();
-    std::remove(InFile.c_str());
-    std::remove(OutFile.c_str());
   }
   // Runs the loop until Done, for at most 30 seconds; false when that was not enough.
   template <class F>
@@ -107,8 +105,9 @@ protected:
   }
 
   std::unique_ptr<TTimer> Ticker;
-  std::string InFile = Format("/tmp/qp-clipboard-in-%d", getpid());
-  std::string OutFile = Format("/tmp/qp-clipboard-out-%d", getpid());
+  ScratchDir Scratch;
+  std::string InFile = Scratch.Path("clipboard-in");
+  std::string OutFile = Scratch.Path("clipboard-out");
 };
 
 TEST_F(GtkClipboard, ALargeBlockGoesOverWholeToThisProgramAndToOthers) {

@@ -1,10 +1,10 @@
 // Tests of edits and combo boxes on the GTK widget set: typing reaches the native entry after the form's shortcuts.
 #include "GtkTest.h"
+#include "gtk/support/GtkTestInput.h"
 #include "platform/Application.h"
 #include "platform/ExActn.h"
 #include "platform/Forms.h"
 #include "platform/StdCtrls.h"
-#include "platform/gtk/GtkTestInput.h"
 #include "platform/gtk/GtkWidgetSet.h"
 
 #include <gtest/gtest.h>

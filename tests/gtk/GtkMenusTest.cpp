@@ -2,6 +2,7 @@
 #include "GtkTest.h"
 #include "platform/gtk/GtkWidgetSet.h"
 
+#include "gtk/support/GtkTestInput.h"
 #include "platform/ActnList.h"
 #include "platform/Application.h"
 #include "platform/Forms.h"
@@ -10,7 +11,6 @@
 #include "platform/ToolBar.h"
 #include "platform/gtk/GtkControls.h"
 #include "platform/gtk/GtkMenus.h"
-#include "platform/gtk/GtkTestInput.h"
 
 #include <gtest/gtest.h>
 

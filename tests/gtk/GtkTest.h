@@ -10,18 +10,21 @@
 #include <chrono>
 #include <thread>
 
-class GtkTest : public ::testing::Test {
-protected:
-  GtkTest() {
+// Installs the widget set and the application on construction and removes them on destruction.
+// Usable on its own where a fixture does not fit.
+class TGtkEnvironment {
+public:
+  TGtkEnvironment() {
     WidgetSet = &Gtk;
     Application = &App;
     App.Initialize();
   }
-  // A derived fixture frees its forms in its own destructor, which runs first.
-  ~GtkTest() override {
+  ~TGtkEnvironment() {
     Application = nullptr;
     WidgetSet = nullptr;
   }
+  TGtkEnvironment(const TGtkEnvironment&) = delete;
+  TGtkEnvironment& operator=(const TGtkEnvironment&) = delete;
 
   // Runs the loop until Done holds, for a bounded number of rounds of about 5 ms.
   template <class P>
@@ -35,4 +38,17 @@ protected:
 
   TGtkWidgetSet Gtk;
   TApplication App{nullptr};
+};
+
+class GtkTest : public ::testing::Test {
+protected:
+  template <class P>
+  bool PumpUntil(P Done) {
+    return Env.PumpUntil(Done);
+  }
+
+  // A derived fixture frees its forms in its own destructor, which runs first.
+  TGtkEnvironment Env;
+  TGtkWidgetSet& Gtk = Env.Gtk;
+  TApplication& App = Env.App;
 };

@@ -1,12 +1,12 @@
-// Tests of the GTK widget set on a real X display: fonts, the loop across threads, message boxes, timers, clipboard.
+// Tests of the GTK widget set on a real X display: fonts, the loop across threads, message boxes
+// (timers and the clipboard: tests/contract).
 #include "GtkTest.h"
 #include "platform/gtk/GtkWidgetSet.h"
 
-#include "text/FixFnt.h"
+#include "base/Exceptions.h"
 #include "platform/Application.h"
-#include "platform/Clipboard.h"
-#include "platform/Exceptions.h"
 #include "platform/Timers.h"
+#include "text/FixFnt.h"
 
 #include <gtest/gtest.h>
 
@@ -105,24 +105,6 @@ TEST_F(GtkWidgetSet, MessageBoxReturnsTheButtonChosen) {
     Gtk.DialogAnswerer = [Answer](const TMsgDlgParams&) { return Answer; };
     EXPECT_EQ(MessageDlg("Save file?", mtWarning, {mbYes, mbNo, mbCancel}), Answer);
   }
-}
-
-TEST_F(GtkWidgetSet, TimerFiresOnTheLoop) {
-  int Fired = 0;
-  TTimer T(nullptr);
-  T.SetInterval(10);
-  T.OnTimer = [&](TObject*) {
-    if (++Fired == 3) App.Terminate();
-  };
-  App.Run();
-  EXPECT_EQ(Fired, 3);
-}
-
-TEST_F(GtkWidgetSet, ClipboardAndPrimarySelectionHoldTheirOwnText) {
-  Clipboard().SetAsText("copied \xC3\xA9");
-  PrimarySelection().SetAsText("selected");
-  EXPECT_EQ(Clipboard().GetAsText(), "copied \xC3\xA9");
-  EXPECT_EQ(PrimarySelection().GetAsText(), "selected");
 }
 
 }  // namespace

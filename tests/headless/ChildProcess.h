@@ -2,7 +2,7 @@
 // brings back the message of the exception it raised.
 #pragma once
 
-#include "platform/Exceptions.h"
+#include "base/Exceptions.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,12 @@
 // The headless side of forms and controls: native windows as records, routing of injected focus, keys, mouse.
 #include "headless/HeadlessControls.h"
 
+#include "base/SysUtils.h"
 #include "headless/HeadlessGraphics.h"
 #include "headless/HeadlessWidgetSet.h"
 #include "platform/ComCtrls.h"
 #include "platform/Forms.h"
-#include "platform/SysUtils.h"
 
-#include <gtest/gtest.h>
 
 #include <algorithm>
 
@@ -178,7 +177,7 @@ THeadlessRecord& THeadlessWidgetSet::NativeOf(TWinControl& Control) {
   return dynamic_cast<THeadlessRecord&>(Control.Handle());
 }
 
-std::vector<std::string> THeadlessWidgetSet::Paint(TCustomControl& Control) {
+TRect THeadlessWidgetSet::TakeInvalid(TCustomControl& Control) {
   THeadlessRecord& R = NativeOf(Control);
   if (R.Invalid.empty()) return {};
   TRect Box = R.Invalid.front();
@@ -186,7 +185,11 @@ std::vector<std::string> THeadlessWidgetSet::Paint(TCustomControl& Control) {
     Box = {std::min(Box.Left, I.Left), std::min(Box.Top, I.Top), std::max(Box.Right, I.Right),
            std::max(Box.Bottom, I.Bottom)};
   R.Invalid.clear();
-  Box = IntersectRect(Box, {0, 0, Control.Width(), Control.Height()});
+  return IntersectRect(Box, {0, 0, Control.Width(), Control.Height()});
+}
+
+std::vector<std::string> THeadlessWidgetSet::Paint(TCustomControl& Control) {
+  TRect Box = TakeInvalid(Control);
   if (Box.IsEmpty()) return {};
   return PaintRect(Control, Box);
 }
@@ -214,7 +217,7 @@ void THeadlessWidgetSet::ResizeForm(TCustomForm& Form, int32_t Width, int32_t He
 void THeadlessWidgetSet::CloseForm(TCustomForm& Form) { Form.WSClose(); }
 
 bool THeadlessWidgetSet::KeyDown(TCustomForm& Form, uint16_t Key, TShiftState Shift) {
-  EXPECT_TRUE(Form.Active()) << "keys go to the active window";
+  if (!Form.Active()) FFaults.Add("keys go to the active window");
   // Keys without a key code (most punctuation, other scripts) bring only their text.
   return Key != 0 && Form.WSKeyDown(Key, Shift);
 }
@@ -340,7 +343,7 @@ void THeadlessWidgetSet::ScrollBarScroll(TScrollBar& Bar, TScrollCode ScrollCode
 
 void THeadlessWidgetSet::ClickTab(TPageControl& PageControl, int32_t Index) {
   TRect R = PageControl.TabRect(Index);
-  ASSERT_FALSE(R.IsEmpty()) << "tab " << Index << " is not shown";
+  if (R.IsEmpty()) return FFaults.Add("tab " + std::to_string(Index) + " is not shown");
   TCustomForm& Form = FormOf(PageControl);
   TPoint P = InForm(PageControl, (R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2);
   MouseMove(Form, {}, P.X, P.Y);
@@ -350,7 +353,8 @@ void THeadlessWidgetSet::ClickTab(TPageControl& PageControl, int32_t Index) {
 }
 
 void THeadlessWidgetSet::ClickTabClose(TPageControl& PageControl, int32_t Index) {
-  ASSERT_TRUE(dynamic_cast<THeadlessPageControl&>(NativeOf(PageControl)).CloseButtons) << "tabs have no close buttons";
-  ASSERT_FALSE(PageControl.TabRect(Index).IsEmpty()) << "tab " << Index << " is not shown";
+  if (!dynamic_cast<THeadlessPageControl&>(NativeOf(PageControl)).CloseButtons)
+    return FFaults.Add("tabs have no close buttons");
+  if (PageControl.TabRect(Index).IsEmpty()) return FFaults.Add("tab " + std::to_string(Index) + " is not shown");
   PageControl.WSCloseTabClicked(Index);
 }

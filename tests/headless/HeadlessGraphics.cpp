@@ -1,8 +1,8 @@
 // Fonts with fixed cell metrics and a canvas device that records every drawing call as text.
 #include "headless/HeadlessGraphics.h"
 
+#include "base/SysUtils.h"
 #include "platform/Graphics.h"
-#include "platform/SysUtils.h"
 
 #include <algorithm>
 #include <cstdlib>

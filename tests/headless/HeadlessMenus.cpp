@@ -1,17 +1,15 @@
 // The headless side of menus, tool bars and file dialogs: native menu items as records, scripted file dialogs and text questions.
 #include "headless/HeadlessMenus.h"
 
+#include "base/SysUtils.h"
 #include "headless/HeadlessWidgetSet.h"
 #include "platform/Menus.h"
-#include "platform/SysUtils.h"
 #include "platform/ToolBar.h"
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 
-THeadlessMenuItem::THeadlessMenuItem(TMenuItem& Item, std::vector<std::string>* PopupLog)
-    : FItem(Item), FPopupLog(PopupLog) {
+THeadlessMenuItem::THeadlessMenuItem(TMenuItem& Item, THeadlessFaults& Faults, std::vector<std::string>* PopupLog)
+    : FItem(Item), FFaults(Faults), FPopupLog(PopupLog) {
   Update();
 }
 
@@ -31,8 +29,9 @@ void THeadlessMenuItem::Update() {
 
 void THeadlessMenuItem::InsertChild(TWSMenuItem& Child, int32_t Index) {
   auto& C = dynamic_cast<THeadlessMenuItem&>(Child);
-  EXPECT_EQ(C.FParent, nullptr) << "a native menu item inserted twice";
-  ASSERT_TRUE(Index >= 0 && static_cast<size_t>(Index) <= FChildren.size()) << "native menu index " << Index;
+  if (C.FParent) FFaults.Add("a native menu item inserted twice");
+  if (Index < 0 || static_cast<size_t>(Index) > FChildren.size())
+    return FFaults.Add("native menu index " + std::to_string(Index));
   FChildren.insert(FChildren.begin() + Index, &C);
   C.FParent = this;
 }
@@ -71,9 +70,13 @@ void THeadlessToolButton::Update() {
   if (FButton.ToolBar() && FButton.ToolBar()->Flat()) Shown += " flat";
 }
 
-THeadlessMenuSide::~THeadlessMenuSide() {
-  EXPECT_TRUE(FFileAnswers.empty()) << FFileAnswers.size() << " scripted file dialog answer(s) were not used";
-  EXPECT_TRUE(FInputAnswers.empty()) << FInputAnswers.size() << " scripted input answer(s) were not used";
+void THeadlessMenuSide::DropUnusedAnswers() {
+  if (!FFileAnswers.empty())
+    FFaults.Add(std::to_string(FFileAnswers.size()) + " scripted file dialog answer(s) were not used");
+  if (!FInputAnswers.empty())
+    FFaults.Add(std::to_string(FInputAnswers.size()) + " scripted input answer(s) were not used");
+  FFileAnswers.clear();
+  FInputAnswers.clear();
 }
 
 void THeadlessMenuSide::AnswerFileDialog(std::vector<std::string> Files, int32_t FilterIndex) {
@@ -87,14 +90,14 @@ void THeadlessMenuSide::AnswerInputQuery(std::optional<std::string> Text) { FInp
 bool THeadlessMenuSide::ExecuteFileDialog(const TFileDialogParams& Params, TFileDialogResult& Result) {
   FFileDialogs.push_back(Params);
   if (FFileAnswers.empty()) {
-    ADD_FAILURE() << "Unscripted file dialog \"" << Params.Title << "\"";
+    FFaults.Add("Unscripted file dialog \"" + Params.Title + "\"");
     return false;
   }
   TFileAnswer Answer = std::move(FFileAnswers.front());
   FFileAnswers.pop_front();
   if (Answer.Cancel) return false;
-  EXPECT_TRUE(Answer.Files.size() == 1 || Params.Options.Contains(ofAllowMultiSelect))
-      << Answer.Files.size() << " files chosen in a dialog without multiple selection";
+  if (Answer.Files.size() != 1 && !Params.Options.Contains(ofAllowMultiSelect))
+    FFaults.Add(std::to_string(Answer.Files.size()) + " files chosen in a dialog without multiple selection");
   Result.Files.clear();
   for (const std::string& F : Answer.Files) Result.Files.push_back(ExpandFileName(F));
   Result.FilterIndex = Answer.FilterIndex > 0 ? Answer.FilterIndex : Params.FilterIndex;
@@ -105,7 +108,7 @@ std::optional<std::string> THeadlessMenuSide::InputQuery(const std::string& Capt
                                                          const std::string& Value) {
   FInputQueries.push_back({Caption, Prompt, Value});
   if (FInputAnswers.empty()) {
-    ADD_FAILURE() << "Unscripted input query \"" << Caption << "\": \"" << Prompt << "\"";
+    FFaults.Add("Unscripted input query \"" + Caption + "\": \"" + Prompt + "\"");
     return std::nullopt;
   }
   std::optional<std::string> Answer = std::move(FInputAnswers.front());
@@ -114,15 +117,15 @@ std::optional<std::string> THeadlessMenuSide::InputQuery(const std::string& Capt
 }
 
 std::unique_ptr<TWSMenuItem> THeadlessWidgetSet::CreateMenuItem(TMenuItem& Item) {
-  return std::make_unique<THeadlessMenuItem>(Item, nullptr);
+  return std::make_unique<THeadlessMenuItem>(Item, FFaults, nullptr);
 }
 
 std::unique_ptr<TWSMenuItem> THeadlessWidgetSet::CreateMenuBar(TMenuItem& Items, TCustomForm&) {
-  return std::make_unique<THeadlessMenuItem>(Items, nullptr);
+  return std::make_unique<THeadlessMenuItem>(Items, FFaults, nullptr);
 }
 
 std::unique_ptr<TWSPopupMenu> THeadlessWidgetSet::CreatePopupMenu(TMenuItem& Items) {
-  return std::make_unique<THeadlessMenuItem>(Items, MenuSide.PopupLog());
+  return std::make_unique<THeadlessMenuItem>(Items, FFaults, MenuSide.PopupLog());
 }
 
 std::unique_ptr<TWSToolButton> THeadlessWidgetSet::CreateToolButton(TToolButton& Button, TWSWinControl& Parent) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "headless/HeadlessControls.h"
+#include "headless/HeadlessFaults.h"
 #include "platform/WSMenus.h"
 
 #include <cstdint>
@@ -14,7 +15,7 @@
 // last showed and its native sub-items.
 class THeadlessMenuItem : public TWSPopupMenu {
 public:
-  THeadlessMenuItem(TMenuItem& Item, std::vector<std::string>* PopupLog);
+  THeadlessMenuItem(TMenuItem& Item, THeadlessFaults& Faults, std::vector<std::string>* PopupLog);
   ~THeadlessMenuItem() override;
   void Update() override;
   void InsertChild(TWSMenuItem& Child, int32_t Index) override;
@@ -28,6 +29,7 @@ private:
   void DescribeInto(std::string& Out, int Depth) const;
 
   TMenuItem& FItem;
+  THeadlessFaults& FFaults;
   std::vector<std::string>* FPopupLog;
   THeadlessMenuItem* FParent = nullptr;
   std::vector<THeadlessMenuItem*> FChildren;
@@ -56,13 +58,12 @@ struct TInputQueryRecord {
 };
 
 // Scripted answers to file dialogs and text questions, and what was asked; a dialog with no
-// answer scripted, or an answer left unused, fails the test.
+// answer scripted, or an answer left unused, is a fault of the test.
 class THeadlessMenuSide {
 public:
-  THeadlessMenuSide() = default;
+  explicit THeadlessMenuSide(THeadlessFaults& Faults) : FFaults(Faults) {}
   THeadlessMenuSide(const THeadlessMenuSide&) = delete;
   THeadlessMenuSide& operator=(const THeadlessMenuSide&) = delete;
-  ~THeadlessMenuSide();
 
   // The next file dialog returns these names (absolute, or relative to the current directory)
   // with the filter at FilterIndex chosen; 0 keeps the filter the dialog showed.
@@ -80,6 +81,8 @@ public:
   bool ExecuteFileDialog(const TFileDialogParams& Params, TFileDialogResult& Result);
   std::optional<std::string> InputQuery(const std::string& Caption, const std::string& Prompt, const std::string& Value);
   std::vector<std::string>* PopupLog() { return &FPopups; }
+  // Scripted answers left unused become faults.
+  void DropUnusedAnswers();
 
 private:
   struct TFileAnswer {
@@ -87,6 +90,7 @@ private:
     std::vector<std::string> Files;
     int32_t FilterIndex;
   };
+  THeadlessFaults& FFaults;
   std::deque<TFileAnswer> FFileAnswers;
   std::vector<TFileDialogParams> FFileDialogs;
   std::deque<std::optional<std::string>> FInputAnswers;

@@ -1,4 +1,5 @@
-// HeadlessTest: a fixture that installs a headless widget set and an application for one test.
+// HeadlessTest: a fixture that installs a headless widget set and an application for one test,
+// and fails the test for every fault the widget set saw.
 #pragma once
 
 #include "headless/HeadlessWidgetSet.h"
@@ -8,9 +9,16 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+
+// Fails the running test for each fault the widget set saw and each scripted answer left unused.
+inline void ExpectNoFaults(THeadlessWidgetSet& WS) {
+  for (const std::string& Fault : WS.TakeFaults()) ADD_FAILURE() << Fault;
+}
 
 // Installs the widget set and the application on construction and removes them (freeing
-// every form) on destruction. Usable on its own where a fixture does not fit.
+// every form) on destruction, then checks that the test kept to its script: forms may still ask
+// questions while they are freed. Usable on its own where a fixture does not fit.
 class THeadlessEnvironment {
 public:
   THeadlessEnvironment() {
@@ -23,6 +31,7 @@ public:
     App.reset();
     Application = nullptr;
     WidgetSet = nullptr;
+    ExpectNoFaults(WS);
   }
   THeadlessEnvironment(const THeadlessEnvironment&) = delete;
   THeadlessEnvironment& operator=(const THeadlessEnvironment&) = delete;

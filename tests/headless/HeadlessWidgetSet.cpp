@@ -5,8 +5,6 @@
 #include "platform/Application.h"
 #include "platform/Graphics.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -29,8 +27,11 @@ std::string DialogText(const TMsgDlgParams& P) { return "\"" + P.Caption + "\": 
 
 }  // namespace
 
-THeadlessWidgetSet::~THeadlessWidgetSet() {
-  EXPECT_TRUE(FAnswers.empty()) << FAnswers.size() << " scripted dialog answer(s) were not used";
+std::vector<std::string> THeadlessWidgetSet::TakeFaults() {
+  if (!FAnswers.empty()) FFaults.Add(std::to_string(FAnswers.size()) + " scripted dialog answer(s) were not used");
+  FAnswers.clear();
+  MenuSide.DropUnusedAnswers();
+  return FFaults.Take();
 }
 
 void THeadlessWidgetSet::Advance(int64_t Ms) {
@@ -70,7 +71,7 @@ void THeadlessWidgetSet::AppWaitMessage() {
   // Only another thread can end this wait; a generous bound keeps a faulty test from hanging.
   std::unique_lock<std::mutex> Lock(FWakeLock);
   if (!FWakeSignal.wait_for(Lock, std::chrono::seconds(20), [this] { return FWoken; })) {
-    ADD_FAILURE() << "The event loop waits for an event that never comes";
+    FFaults.Add("The event loop waits for an event that never comes");
     if (Application) Application->Terminate();
   }
   FWoken = false;
@@ -96,7 +97,7 @@ void THeadlessWidgetSet::AnswerDialog(TModalResult Result) { FAnswers.push_back(
 TModalResult THeadlessWidgetSet::PromptUser(const TMsgDlgParams& Params) {
   FDialogs.push_back(Params);
   if (FAnswers.empty()) {
-    ADD_FAILURE() << "Unscripted dialog " << DialogText(Params);
+    FFaults.Add("Unscripted dialog " + DialogText(Params));
     return MsgDlgCloseResult(Params.Buttons);
   }
   TModalResult Answer = FAnswers.front();
@@ -104,7 +105,7 @@ TModalResult THeadlessWidgetSet::PromptUser(const TMsgDlgParams& Params) {
   bool Offered = false;
   for (int B = 0; B <= LastMsgDlgBtn; ++B)
     Offered = Offered || (Params.Buttons.Contains(TMsgDlgBtn(B)) && MsgDlgButtonResult(TMsgDlgBtn(B)) == Answer);
-  EXPECT_TRUE(Offered) << "Answer " << Answer << " is not a button of dialog " << DialogText(Params);
+  if (!Offered) FFaults.Add("Answer " + std::to_string(Answer) + " is not a button of dialog " + DialogText(Params));
   return Answer;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "headless/HeadlessControls.h"
+#include "headless/HeadlessFaults.h"
 #include "headless/HeadlessMenus.h"
 #include "platform/Controls.h"
 #include "platform/WidgetSet.h"
@@ -18,10 +19,15 @@
 
 // The clock stands still until the test advances it; timers fire only from Advance or from
 // a loop that waits (which moves the clock to the next due timer). Dialogs take their answers
-// from a script; a dialog with no scripted answer fails the test.
+// from a script; a dialog with no scripted answer is a fault of the test.
 class THeadlessWidgetSet : public TWidgetSet {
+  // Before the sides, which record into it.
+  THeadlessFaults FFaults;
+
 public:
-  ~THeadlessWidgetSet() override;
+  // Every fault seen since the last call and every scripted answer left unused, which are then
+  // forgotten; empty when the test kept to its script.
+  std::vector<std::string> TakeFaults();
 
   // Moves the clock forward, firing every timer that comes due on the way, in order of time.
   void Advance(int64_t Ms);
@@ -60,6 +66,9 @@ public:
 
   // The record of the control's native window, made if need be.
   static THeadlessRecord& NativeOf(TWinControl& Control);
+  // The rectangle around the area invalidated since the last paint, within the control (empty
+  // when none); that area then counts as painted.
+  static TRect TakeInvalid(TCustomControl& Control);
   // Paints the area invalidated since the last paint (the rectangle around it; nothing when
   // none) and returns what was drawn.
   std::vector<std::string> Paint(TCustomControl& Control);
@@ -114,7 +123,7 @@ public:
   std::optional<std::string> InputQuery(const std::string& Caption, const std::string& Prompt,
                                         const std::string& Value) override;
   // Scripted file dialogs and text questions, pop-up menus shown.
-  THeadlessMenuSide MenuSide;
+  THeadlessMenuSide MenuSide{FFaults};
   // End of menus, tool bars and file dialogs ---------------------------------------------------
 
   // Single-line edits and combo boxes (HeadlessEdits.h: EntryOf reaches an entry's record) -----

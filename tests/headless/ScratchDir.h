@@ -1,8 +1,6 @@
 // ScratchDir: a fresh temporary directory for one test, removed with everything in it.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,13 +10,14 @@
 #include <iterator>
 #include <map>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 
 class ScratchDir {
 public:
   ScratchDir() {
     std::string Template = (std::filesystem::temp_directory_path() / "qp-test-XXXXXX").string();
-    if (!mkdtemp(Template.data())) ADD_FAILURE() << "mkdtemp failed";
+    if (!mkdtemp(Template.data())) throw std::runtime_error("cannot make a scratch directory " + Template);
     FDir = Template;
   }
   ~ScratchDir() {

@@ -1,9 +1,9 @@
 // Tests of the application loop: idle handling, queued calls (also from other threads) and the exception display.
 #include "platform/Application.h"
 
+#include "base/Exceptions.h"
+#include "base/SysUtils.h"
 #include "headless/HeadlessTest.h"
-#include "platform/Exceptions.h"
-#include "platform/SysUtils.h"
 #include "platform/Timers.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // Tests of the blinking caret: where it is drawn, its blink, what it repaints, and pixel scrolling.
+#include "base/SysUtils.h"
 #include "headless/HeadlessTest.h"
 #include "platform/Caret.h"
 #include "platform/Controls.h"
 #include "platform/Forms.h"
-#include "platform/SysUtils.h"
 
 #include <gtest/gtest.h>
 

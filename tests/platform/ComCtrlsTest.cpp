@@ -1,9 +1,9 @@
 // Tests of the status bar (panels, painting, repaints, mouse) and the page control (switching, closing, tabs, hints).
+#include "base/SysUtils.h"
 #include "headless/HeadlessTest.h"
 #include "platform/ComCtrls.h"
 #include "platform/Forms.h"
 #include "platform/Menus.h"
-#include "platform/SysUtils.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Tests of ownership, naming, free notification and assignment of the root classes.
 #include "platform/Component.h"
 
-#include "platform/Exceptions.h"
+#include "base/Exceptions.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Tests of controls and forms: layout, exact scaling, focus and keys, mouse capture, hints, repaints, scroll bars.
+#include "base/SysUtils.h"
 #include "headless/HeadlessTest.h"
 #include "platform/Controls.h"
 #include "platform/Forms.h"
-#include "platform/SysUtils.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // Tests of fonts and of the canvas: sizes, handles, colours, and the drawing calls a paint produces.
 #include "platform/Graphics.h"
 
+#include "base/Exceptions.h"
 #include "headless/HeadlessGraphics.h"
 #include "headless/HeadlessTest.h"
-#include "platform/Exceptions.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Tests of the streams: positioning, sizing, whole transfers and file-open errors.
-#include "platform/Streams.h"
+#include "base/Streams.h"
 
-#include "platform/Exceptions.h"
+#include "base/Exceptions.h"
 #include "headless/ScratchDir.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +13,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <ostream>
 
 namespace {
 
@@ -21,6 +22,9 @@ struct StreamKind {
   const char* Name;
   std::function<std::unique_ptr<TStream>(const ScratchDir&)> Make;
 };
+
+// Shown in test output as its name.
+void PrintTo(const StreamKind& K, std::ostream* Os) { *Os << K.Name; }
 
 std::string ReadAll(TStream& S) {
   S.SetPosition(0);

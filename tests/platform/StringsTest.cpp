@@ -2,8 +2,8 @@
 // line storage checked against a plain vector.
 #include "platform/Strings.h"
 
-#include "platform/Exceptions.h"
-#include "platform/Streams.h"
+#include "base/Exceptions.h"
+#include "base/Streams.h"
 
 #include <gtest/gtest.h>
 

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <ostream>
 #include <thread>
 
 namespace {
@@ -45,6 +46,9 @@ struct TCase {
   bool Backup;
   bool SecondLink;  // written in place: a kill may leave it mixed, but never without a whole old copy
 };
+
+// Shown in test output as its name.
+void PrintTo(const TCase& C, std::ostream* Os) { *Os << C.Name; }
 
 class BackupCrashTest : public testing::TestWithParam<TCase> {};
 

@@ -2,7 +2,7 @@
 // printing in failure messages.
 #pragma once
 
-#include "platform/Types.h"
+#include "base/Types.h"
 #include "text/Columns.h"
 
 #include <ostream>

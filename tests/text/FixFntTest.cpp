@@ -1,8 +1,8 @@
 // Tests of the fixed-pitch font description: size texts, change notification, and the fonts it makes.
 #include "text/FixFnt.h"
 
+#include "base/Exceptions.h"
 #include "headless/HeadlessTest.h"
-#include "platform/Exceptions.h"
 #include "platform/Graphics.h"
 
 #include <gtest/gtest.h>

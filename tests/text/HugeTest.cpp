@@ -1,7 +1,7 @@
 // Tests of the large memory blocks, their vectors and stream, and their transfer to and from the clipboard.
+#include "base/Exceptions.h"
 #include "headless/HeadlessTest.h"
 #include "platform/Clipboard.h"
-#include "platform/Exceptions.h"
 #include "text/Huge.h"
 
 #include <gtest/gtest.h>

@@ -2,9 +2,9 @@
 // pasted texts kept in blocks, saving, and the chunked index's bulk moves.
 #include "text/LogStringList.h"
 
-#include "platform/Exceptions.h"
-#include "platform/LineIndex.h"
-#include "platform/Streams.h"
+#include "base/Exceptions.h"
+#include "base/Streams.h"
+#include "store/LineIndex.h"
 
 #include <gtest/gtest.h>
 

@@ -3,12 +3,13 @@
 // the scroll ranges, measuring, and the column conversions of a control.
 #include "text/LogControl.h"
 
+#include "base/Exceptions.h"
+#include "base/Streams.h"
+#include "base/SysUtils.h"
 #include "headless/HeadlessTest.h"
-#include "text/CharPositions.h"
-#include "platform/Exceptions.h"
 #include "platform/Forms.h"
-#include "platform/Streams.h"
-#include "platform/SysUtils.h"
+#include "text/CharPositions.h"
+#include "text/DeTabStringList.h"
 
 #include <gtest/gtest.h>
 

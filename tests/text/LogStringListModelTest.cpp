@@ -2,7 +2,7 @@
 // plain model: a vector of lines with its own stack of whole-text undo steps.
 #include "text/LogStringList.h"
 
-#include "platform/Streams.h"
+#include "base/Streams.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // and saving.
 #include "text/LogStringList.h"
 
-#include "platform/Exceptions.h"
-#include "platform/Streams.h"
+#include "base/Exceptions.h"
+#include "base/Streams.h"
 #include "headless/ScratchDir.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // Tests of TBackupStream: backups, permissions, symbolic links and failures that must not harm the target.
 #include "text/TempStrm.h"
 
-#include "platform/Exceptions.h"
-#include "platform/SysUtils.h"
+#include "base/Exceptions.h"
+#include "base/SysUtils.h"
 #include "headless/ChildProcess.h"
 #include "headless/ScratchDir.h"
 #include "headless/SmallDisk.h"

@@ -1,5 +1,5 @@
 // File choosers and the one-line text question of the GTK widget set.
-#include "platform/SysUtils.h"
+#include "base/SysUtils.h"
 #include "platform/WSMenus.h"
 #include "platform/gtk/GtkWidgetSet.h"
 #include "platform/gtk/GtkWrappers.h"

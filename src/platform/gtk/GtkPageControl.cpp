@@ -62,6 +62,10 @@ public:
 
   void SizeTab(int32_t Index) {
     if (GtkWidget* Box = TabPart(Index, nullptr)) gtk_widget_set_size_request(Box, FTabWidth > 0 ? FTabWidth : -1, -1);
+    // An ellipsizing label asks only for room for "...", and the notebook gives no more: only a
+    // tab of fixed width may cut its caption short.
+    if (GtkWidget* Label = TabPart(Index, "qp-label"))
+      gtk_label_set_ellipsize(GTK_LABEL(Label), FTabWidth > 0 ? PANGO_ELLIPSIZE_END : PANGO_ELLIPSIZE_NONE);
   }
 
 private:
@@ -104,7 +108,6 @@ public:
       : TGtkNative(Sheet, Placer, Placer, nullptr), FPageControl(PageControl) {
     GtkWidget* Box = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 4);
     GtkWidget* Label = gtk_label_new("");
-    gtk_label_set_ellipsize(GTK_LABEL(Label), PANGO_ELLIPSIZE_END);
     gtk_box_pack_start(GTK_BOX(Box), Label, TRUE, TRUE, 0);
     GtkWidget* Close = gtk_button_new_from_icon_name("window-close-symbolic", GTK_ICON_SIZE_MENU);
     gtk_button_set_relief(GTK_BUTTON(Close), GTK_RELIEF_NONE);

@@ -1,7 +1,7 @@
 // TGtkWidgetSet: the event loop, clock, timers, theme colours and screen resolution on GTK 3.
 #include "platform/gtk/GtkWidgetSet.h"
 
-#include "platform/Exceptions.h"
+#include "base/Exceptions.h"
 #include "platform/gtk/GtkWrappers.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 // Line storage: owned copies are made only for changed lines and small pasted texts.
-#include "platform/LineArray.h"
+#include "store/LineArray.h"
 
-#include "platform/LineSplit.h"
-#include "platform/WriteBuffer.h"
+#include "store/LineSplit.h"
+#include "store/WriteBuffer.h"
 
 // ---- runs --------------------------------------------------------------------------------------
 

@@ -1,7 +1,7 @@
 // The chunk bookkeeping of TLineIndex.
-#include "platform/LineIndex.h"
+#include "store/LineIndex.h"
 
-#include "platform/Exceptions.h"
+#include "base/Exceptions.h"
 
 #include <iterator>
 

@@ -1,7 +1,7 @@
 // Small system helpers: formatting, number conversion, file names and file status.
-#include "platform/SysUtils.h"
+#include "base/SysUtils.h"
 
-#include "platform/Exceptions.h"
+#include "base/Exceptions.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

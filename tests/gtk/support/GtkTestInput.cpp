@@ -1,5 +1,5 @@
 // Desktop input synthesized on the GTK widget set, for its tests: window focus, keys, tab clicks and native geometry.
-#include "platform/gtk/GtkTestInput.h"
+#include "gtk/support/GtkTestInput.h"
 
 #include "platform/ComCtrls.h"
 #include "platform/Forms.h"

@@ -1,5 +1,5 @@
 // TPrefaulter: maps in the pages of a large fresh buffer on a second core while it is filled.
-#include "platform/Prefaulter.h"
+#include "store/Prefaulter.h"
 
 #include <sys/mman.h>
 #include <unistd.h>

@@ -1,7 +1,7 @@
 // A clipboard owner that never answers, in a process of its own, for tests of the widget set's reads.
-#include "platform/gtk/GtkSilentOwner.h"
+#include "gtk/support/GtkSilentOwner.h"
 
-#include "platform/Exceptions.h"
+#include "base/Exceptions.h"
 
 #include <X11/Xlib.h>
 

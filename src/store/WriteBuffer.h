@@ -2,7 +2,7 @@
 // per line.
 #pragma once
 
-#include "platform/Streams.h"
+#include "base/Streams.h"
 
 #include <cstring>
 #include <memory>

@@ -1,10 +1,10 @@
 // Filling one block from a stream or from memory.
-#include "platform/TextBlock.h"
+#include "store/TextBlock.h"
 
-#include "platform/Exceptions.h"
-#include "platform/Prefaulter.h"
-#include "platform/Streams.h"
-#include "platform/SysUtils.h"
+#include "base/Exceptions.h"
+#include "base/Streams.h"
+#include "base/SysUtils.h"
+#include "store/Prefaulter.h"
 
 #include <algorithm>
 #include <cerrno>

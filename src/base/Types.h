@@ -1,4 +1,4 @@
-// Small value types of the component layer: sets, points, rectangles, colours, shift states, key codes.
+// Small value types every layer shares: sets, points, rectangles, colours, shift states, key codes.
 #pragma once
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Desktop input synthesized on the GTK widget set, for its tests: window focus, keys, tab clicks and native geometry.
 #pragma once
 
-#include "platform/Types.h"
+#include "base/Types.h"
 
 #include <cstdint>
 

@@ -1,8 +1,8 @@
 // Streams: the abstract stream and its file-descriptor, file, memory and string forms.
-#include "platform/Streams.h"
+#include "base/Streams.h"
 
-#include "platform/Exceptions.h"
-#include "platform/SysUtils.h"
+#include "base/Exceptions.h"
+#include "base/SysUtils.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-// The exception classes of the component layer; every error carries the message shown to the user.
+// The exception classes every layer raises; every error carries the message shown to the user.
 #pragma once
 
 #include <exception>

@@ -3,9 +3,9 @@
 // line was changed; and TLineRun, lines taken out of an array in bulk.
 #pragma once
 
-#include "platform/LineIndex.h"
-#include "platform/LineSplit.h"
-#include "platform/TextBlock.h"
+#include "store/LineIndex.h"
+#include "store/LineSplit.h"
+#include "store/TextBlock.h"
 
 #include <array>
 #include <string>

@@ -1,0 +1,146 @@
+// What the file benchmarks share: the sample file, rounds judged by their best, and the raw read
+// and write passes over the same bytes that their ratios compare with.
+//
+// The file is named by QP_BENCH_FILE (bench/run.sh makes it). Times are wall-clock per round.
+// This machine is shared and its disk noisy, so ratios compare the best round of each side
+// (noise only ever adds time); the Time column is the mean.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace filebench {
+
+inline std::string SourceFile() {
+  const char* F = std::getenv("QP_BENCH_FILE");
+  if (!F) throw std::runtime_error("QP_BENCH_FILE is not set (use bench/run.sh)");
+  return F;
+}
+inline std::string OutputFile() { return SourceFile() + ".out"; }
+
+inline int64_t FileSize(const std::string& Name) {
+  struct stat St;
+  return stat(Name.c_str(), &St) == 0 ? St.st_size : 0;
+}
+
+// Every round of a benchmark on the file is one manually timed iteration.
+inline void FileRounds(benchmark::internal::Benchmark* B) {
+  B->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+}
+
+// Times the rounds of one benchmark; the best round is what ratios use.
+class TRounds {
+public:
+  explicit TRounds(benchmark::State& State) : FState(State) {}
+  void Start() { FStart = std::chrono::steady_clock::now(); }
+  void Stop() {
+    double T = std::chrono::duration<double>(std::chrono::steady_clock::now() - FStart).count();
+    FState.SetIterationTime(T);
+    Best = std::min(Best, T);
+  }
+  double Best = std::numeric_limits<double>::infinity();
+
+private:
+  benchmark::State& FState;
+  std::chrono::steady_clock::time_point FStart;
+};
+
+struct TFd {
+  int Fd;
+  ~TFd() {
+    if (Fd >= 0) close(Fd);
+  }
+};
+
+// What any loader must do at least: read() the file into one buffer and find its line ends.
+inline int64_t ReadAndCountLines(const std::string& Name) {
+  TFd F{open(Name.c_str(), O_RDONLY)};
+  struct stat St;
+  if (F.Fd < 0 || fstat(F.Fd, &St) != 0) throw std::runtime_error("cannot open " + Name);
+  std::unique_ptr<char, decltype(&std::free)> Buffer(static_cast<char*>(std::malloc(St.st_size)), &std::free);
+  int64_t Got = 0;
+  while (Got < St.st_size) {
+    ssize_t N = read(F.Fd, Buffer.get() + Got, St.st_size - Got);
+    if (N <= 0) break;
+    Got += N;
+  }
+  int64_t Lines = 0;
+  for (const char *P = Buffer.get(), *End = P + Got;
+       (P = static_cast<const char*>(std::memchr(P, '\n', End - P))); ++P)
+    ++Lines;
+  return Lines;
+}
+
+// The rounds of the read reference; returns the best.
+inline double ReferenceRead(benchmark::State& State) {
+  std::string Name = SourceFile();
+  ReadAndCountLines(Name);  // the first large allocation of a process costs extra: not here
+  TRounds Rounds(State);
+  int64_t Lines = 0;
+  for (auto _ : State) {
+    Rounds.Start();
+    Lines = ReadAndCountLines(Name);
+    Rounds.Stop();
+  }
+  State.counters["lines"] = static_cast<double>(Lines);
+  State.SetBytesProcessed(State.iterations() * FileSize(Name));
+  return Rounds.Best;
+}
+
+// The lines of a store, each followed by a line feed: the bytes saving it writes.
+template <class TLines>
+std::string JoinedLines(const TLines& Lines) {
+  std::string Text;
+  Text.reserve(static_cast<size_t>(FileSize(SourceFile())));
+  for (int32_t I = 0, N = Lines.Count(); I < N; ++I) {
+    Text += Lines.View(I);
+    Text += '\n';
+  }
+  return Text;
+}
+
+// The rounds of the write reference: Text handed to write() a mebibyte at a time (one call for
+// the whole gigabyte is slower here, which would flatter the store); returns the best.
+inline double ReferenceWrite(benchmark::State& State, const std::string& Text, bool Fsync) {
+  constexpr size_t Chunk = 1 << 20;
+  std::string Out = OutputFile();
+  TRounds Rounds(State);
+  for (auto _ : State) {
+    unlink(Out.c_str());
+    sync();  // no writeback left over from the round before
+    Rounds.Start();
+    {
+      TFd F{open(Out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644)};
+      for (size_t Done = 0; Done < Text.size();) {
+        ssize_t N = write(F.Fd, Text.data() + Done, std::min(Text.size() - Done, Chunk));
+        if (N <= 0) throw std::runtime_error("write failed");
+        Done += static_cast<size_t>(N);
+      }
+      if (Fsync) fsync(F.Fd);
+    }
+    Rounds.Stop();
+  }
+  State.SetBytesProcessed(State.iterations() * static_cast<int64_t>(Text.size()));
+  return Rounds.Best;
+}
+
+// Removes what the benchmarks wrote.
+inline void RemoveOutput() {
+  unlink(OutputFile().c_str());
+  unlink((OutputFile() + ".bak").c_str());
+}
+
+}  // namespace filebench
