@@ -101,6 +101,8 @@ public:
 protected:
   void KeyDown(uint16_t& Key, TShiftState Shift) override;
   void UTF8KeyPress(std::string& UTF8Key) override;
+  // Every command as an editor's: the caret moves.
+  bool RunKeyCommand(const TKeyBinding& B, TShiftState Shift) override;
   void MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
   void DoEnter() override;
   void DoExit() override;
@@ -119,8 +121,6 @@ private:
   };
 
   void InsertText(std::string_view Text);
-  // The key table; false for a key it does not handle.
-  bool HandleKey(uint16_t Key, TShiftState Shift);
   void PreviousTabStop();
   void DeleteToEndOfLine();
   void CreateSystemCaret();

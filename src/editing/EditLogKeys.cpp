@@ -1,5 +1,5 @@
-// TEditLog's key table, typed characters and pasting the primary selection with the middle button;
-// the keys and characters handled are what a macro records.
+// TEditLog's keys as an editor runs them, typed characters and pasting the primary selection with
+// the middle button; the keys and characters handled are what a macro records.
 #include "editing/EditLog.h"
 
 #include "platform/Clipboard.h"
@@ -9,8 +9,6 @@
 
 namespace {
 
-const TShiftState Modifiers{ssShift, ssAlt, ssCtrl, ssMeta};
-
 bool IsControlChar(char C) { return static_cast<unsigned char>(C) < 32 || C == 127; }
 
 }  // namespace
@@ -19,131 +17,72 @@ void TEditLog::KeyDown(uint16_t& Key, TShiftState Shift) {
   // The owner's key-down handler first; the viewer's navigation keys are not used here.
   TScrollableControl::KeyDown(Key, Shift);
   if (Key == 0) return;
+  const TKeyBinding* B = FindPressedKey(Key, Shift);
+  if (!B) return;
   // Switching the recording is never recorded, and resets the record lock: it must not run
   // under the key's own lock, which would be released below zero afterwards.
-  if (Key == VK_F12 && Shift * Modifiers == TShiftState{ssShift}) {
-    SetRecording(!FRecording);
+  if (B->Command == TKeyCommand::ToggleRecording) {
+    RunKeyCommand(*B, Shift);
     Key = 0;
     return;
   }
-  bool Handled;
   {
     TRecordLockScope Lock(FRecordLock);
-    bool Alt = Shift.Contains(ssAlt), Ctrl = Shift.Contains(ssCtrl);
     // Alt starts a column selection with the next Shift+movement.
-    if (Alt && !Ctrl && !AreaSelected() && Key >= VK_PRIOR && Key <= VK_DOWN) SetColumnSelect(true);
-    Handled = HandleKey(Key, Shift);
+    if (Shift.Contains(ssAlt) && !Shift.Contains(ssCtrl) && !AreaSelected() && Key >= VK_PRIOR && Key <= VK_DOWN)
+      SetColumnSelect(true);
+    RunKeyCommand(*B, Shift);
   }
-  if (!Handled) return;
   RecordKey(Key, Shift);
   Key = 0;
 }
 
-bool TEditLog::HandleKey(uint16_t Key, TShiftState Shift) {
-  TShiftState Mods = Shift * Modifiers;
-  bool Alt = Shift.Contains(ssAlt), Ctrl = Shift.Contains(ssCtrl), Extend = Shift.Contains(ssShift);
-  const TShiftState CtrlShift{ssCtrl, ssShift};
-  int32_t Page = VertScrollBar().PageSize(), Top = VertScrollBar().Position();
-  switch (Key) {
-    case VK_BACK:
-      if (Alt)
-        Undo();
-      else
-        DeletePrevious();
-      return true;
-    case VK_TAB:
-      if (Extend)
-        PreviousTabStop();
-      else
-        InsertString("\t");
-      return true;
-    case VK_RETURN:
-      if (!Mods.Empty()) return false;
-      InsertNewLine();
-      return true;
-    case VK_PRIOR:
-      FindCaretTarget(Ctrl ? Top : CaretPos().Y - Page + 2, Extend);
-      return true;
-    case VK_NEXT:
-      FindCaretTarget(Ctrl ? Top + Page - 1 : CaretPos().Y + Page - 2, Extend);
-      return true;
-    case VK_END:
-      if (Ctrl)
-        EndOfText(Extend);
-      else
-        EndOfLine(Extend);
-      return true;
-    case VK_HOME:
-      if (Ctrl)
-        StartOfText(Extend);
-      else
-        StartOfLine(Extend);
-      return true;
-    case VK_LEFT:
-      if (Ctrl || Alt)
-        PreviousWord(Extend);
-      else
-        PreviousChar(Extend);
-      return true;
-    case VK_RIGHT:
-      if (Ctrl || Alt)
-        NextWord(Extend);
-      else
-        NextChar(Extend);
-      return true;
-    case VK_UP:
-      if (Ctrl)
-        VertScrollBar().SetPosition(Top - 1);
-      else
-        PreviousLine(Extend);
-      return true;
-    case VK_DOWN:
-      if (Ctrl) {
-        VertScrollBar().SetPosition(Top + 1);
-      } else {
-        SetColumnSelect(Alt);
-        NextLine(Extend);
-      }
-      return true;
-    case VK_INSERT:
-      if (Ctrl)
-        CopyToClipboard();
-      else if (Extend)
-        PasteFromClipboard();
-      return true;
-    case VK_DELETE:
-      if (Extend)
-        CutToClipboard();
-      else
-        DeleteNext();
-      return true;
-    case VK_K:
-      if (!Ctrl) return false;
-      DeleteToEndOfLine();
-      return true;
-    case VK_Z:
-      if (Mods != CtrlShift) return false;
-      Redo();
-      return true;
-    case VK_B:
-      if (Mods != CtrlShift) return false;
-      ExchangeCursorAndBookMark();
-      return true;
-    case VK_F11:
-      if (Mods.Empty())
-        IncrementNumberAtCursor(1);
-      else if (Mods == TShiftState{ssShift})
-        IncrementNumberAtCursor(-1);
-      else
-        return false;
-      return true;
-    case VK_F12:
-      if (!Mods.Empty()) return false;
-      Playback();
-      return true;
-    default:
-      return false;
+bool TEditLog::RunKeyCommand(const TKeyBinding& B, TShiftState Shift) {
+  const bool Extend = Shift.Contains(ssShift);
+  const int32_t Page = VertScrollBar().PageSize(), Top = VertScrollBar().Position();
+  using C = TKeyCommand;
+  switch (B.Command) {
+    case C::CharLeft: PreviousChar(Extend); break;
+    case C::CharRight: NextChar(Extend); break;
+    case C::WordLeft: PreviousWord(Extend); break;
+    case C::WordRight: NextWord(Extend); break;
+    case C::LineUp: PreviousLine(Extend); break;
+    case C::LineDown:
+      SetColumnSelect(Shift.Contains(ssAlt));
+      NextLine(Extend);
+      break;
+    case C::ScrollLineUp: VertScrollBar().SetPosition(Top - 1); break;
+    case C::ScrollLineDown: VertScrollBar().SetPosition(Top + 1); break;
+    case C::PageUp: FindCaretTarget(CaretPos().Y - Page + 2, Extend); break;
+    case C::PageDown: FindCaretTarget(CaretPos().Y + Page - 2, Extend); break;
+    case C::PageTop: FindCaretTarget(Top, Extend); break;
+    case C::PageBottom: FindCaretTarget(Top + Page - 1, Extend); break;
+    case C::LineStart: StartOfLine(Extend); break;
+    case C::LineEnd: EndOfLine(Extend); break;
+    case C::TextStart: StartOfText(Extend); break;
+    case C::TextEnd: EndOfText(Extend); break;
+    case C::DeleteLeft: DeletePrevious(); break;
+    case C::DeleteRight: DeleteNext(); break;
+    case C::DeleteToLineEnd: DeleteToEndOfLine(); break;
+    case C::InsertTab: InsertString("\t"); break;
+    case C::PreviousTabStop: PreviousTabStop(); break;
+    case C::NewLine: InsertNewLine(); break;
+    case C::SelectAll: SelectAll(); break;
+    case C::Copy: CopyToClipboard(); break;
+    case C::Cut: CutToClipboard(); break;
+    case C::Paste: PasteFromClipboard(); break;
+    case C::Undo: Undo(); break;
+    case C::Redo: Redo(); break;
+    case C::NoOverwrite: break;
+    case C::SetBookMark: SetBookMarkHere(); break;
+    case C::GotoBookMark: GotoBookMark(); break;
+    case C::ExchangeWithBookMark: ExchangeCursorAndBookMark(); break;
+    case C::Increment: IncrementNumberAtCursor(1); break;
+    case C::Decrement: IncrementNumberAtCursor(-1); break;
+    case C::Playback: Playback(); break;
+    case C::ToggleRecording: SetRecording(!FRecording); break;
   }
+  return true;
 }
 
 void TEditLog::PreviousTabStop() {
@@ -167,13 +106,6 @@ void TEditLog::DeleteToEndOfLine() {
 
 void TEditLog::UTF8KeyPress(std::string& UTF8Key) {
   TLog::UTF8KeyPress(UTF8Key);
-  if (UTF8Key == "\x02") {
-    SetBookMarkHere();
-    UTF8Key.clear();
-  } else if (UTF8Key == "\x11") {
-    GotoBookMark();
-    UTF8Key.clear();
-  }
   if (UTF8Key.empty() || std::any_of(UTF8Key.begin(), UTF8Key.end(), IsControlChar)) return;
   RecordTyped(UTF8Key);
   InsertString(UTF8Key);

@@ -3,6 +3,7 @@
 
 #include "editing/EditLog.h"
 #include "platform/ResActn.h"
+#include "text/KeyTable.h"
 #include "text/LogControl.h"
 
 // ---- bases ---------------------------------------------------------------------------------------
@@ -39,20 +40,21 @@ template class TTextTargetAction<TEditLog>;
 // ---- bookmark ------------------------------------------------------------------------------------
 
 TTextSetBookMark::TTextSetBookMark(TComponent* AOwner) : TTextAction(AOwner) {
-  Describe("Set &Bookmark", "Set Bookmark|Set Bookmark at current location", "Ctrl+B");
+  Describe("Set &Bookmark", "Set Bookmark|Set Bookmark at current location",
+           ShortCutTextOf(TKeyCommand::SetBookMark).c_str());
 }
 
 void TTextSetBookMark::ExecuteTextTarget(TEditLog& Target) { Target.SetBookMarkHere(); }
 
 TTextGoToBookMark::TTextGoToBookMark(TComponent* AOwner) : TTextAction(AOwner) {
-  Describe("Goto B&ookmark", "Goto Bookmark", "Ctrl+Q");
+  Describe("Goto B&ookmark", "Goto Bookmark", ShortCutTextOf(TKeyCommand::GotoBookMark).c_str());
 }
 
 void TTextGoToBookMark::ExecuteTextTarget(TEditLog& Target) { Target.GotoBookMark(); }
 
 TTextExchangeWithBookMark::TTextExchangeWithBookMark(TComponent* AOwner) : TTextAction(AOwner) {
   Describe("E&xchange with Bookmark", "E&xchange with Bookmark|Exchange cursor and bookmark positions",
-           "Ctrl+Shift+B");
+           ShortCutTextOf(TKeyCommand::ExchangeWithBookMark).c_str());
 }
 
 void TTextExchangeWithBookMark::ExecuteTextTarget(TEditLog& Target) { Target.ExchangeCursorAndBookMark(); }
@@ -67,11 +69,11 @@ void TTextStepNumber::ExecuteTextTarget(TEditLog& Target) {
 }
 
 TTextIncrement::TTextIncrement(TComponent* AOwner) : TTextStepNumber(AOwner, 1, "No number to increment") {
-  Describe("&Increment", "Increment|Increment number under cursor", "F11");
+  Describe("&Increment", "Increment|Increment number under cursor", ShortCutTextOf(TKeyCommand::Increment).c_str());
 }
 
 TTextDecrement::TTextDecrement(TComponent* AOwner) : TTextStepNumber(AOwner, -1, "No number to decrement") {
-  Describe("&Decrement", "Decrement|Decrement number under cursor", "Shift+F11");
+  Describe("&Decrement", "Decrement|Decrement number under cursor", ShortCutTextOf(TKeyCommand::Decrement).c_str());
 }
 
 // ---- macros --------------------------------------------------------------------------------------
@@ -82,7 +84,7 @@ const char* const RecordHint = "Record|Start recording keystrokes";
 }  // namespace
 
 TTextRecordMacro::TTextRecordMacro(TComponent* AOwner) : TTextAction(AOwner) {
-  Describe(RecordCaption, RecordHint, "Shift+F12");
+  Describe(RecordCaption, RecordHint, ShortCutTextOf(TKeyCommand::ToggleRecording).c_str());
 }
 
 void TTextRecordMacro::ShowRecording(bool Recording) {
@@ -101,7 +103,8 @@ void TTextRecordMacro::UpdateTextTarget(TEditLog& Target) {
 }
 
 TTextPlayBackMacro::TTextPlayBackMacro(TComponent* AOwner) : TTextAction(AOwner) {
-  Describe("&Play Macro", "Playback|Play back previously recorded keystrokes", "F12");
+  Describe("&Play Macro", "Playback|Play back previously recorded keystrokes",
+           ShortCutTextOf(TKeyCommand::Playback).c_str());
 }
 
 void TTextPlayBackMacro::ExecuteTextTarget(TEditLog& Target) { Target.Playback(); }

@@ -5,6 +5,7 @@
 #include "platform/Published.h"
 #include "text/Columns.h"
 #include "text/FixFnt.h"
+#include "text/KeyTable.h"
 #include "text/LogStringList.h"
 #include "text/ScrlCtrl.h"
 #include "text/Selection.h"
@@ -175,11 +176,13 @@ protected:
   void MouseMove(TShiftState Shift, int32_t X, int32_t Y) override;
   void MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
   bool DoMouseWheel(TShiftState Shift, int32_t WheelDelta, TPoint MousePos) override;
-  // The viewer's navigation keys.
+  // Keys and control characters go through the key table to RunKeyCommand; the find dialogs'
+  // keys are left alone until those dialogs exist.
   void KeyDown(uint16_t& Key, TShiftState Shift) override;
-  // The control characters (Ctrl+A, C, V, X, Z ...); the find dialogs' keys are left alone
-  // until those dialogs exist.
   void UTF8KeyPress(std::string& UTF8Key) override;
+  // Runs B's command for a key that came with Shift, as a viewer: the moving commands scroll, or
+  // with Shift extend the selection. False for a command a viewer does not take.
+  virtual bool RunKeyCommand(const TKeyBinding& B, TShiftState Shift);
   // Drag auto-scroll tick.
   void TimerExpired(TObject* Sender);
   void DoEnter() override;

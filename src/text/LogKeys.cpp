@@ -1,5 +1,5 @@
 // TLog's keyboard as a viewer: scrolling keys, Shift to extend the selection, and the clipboard
-// and undo shortcuts.
+// and undo shortcuts, all found in the key table.
 #include "text/LogControl.h"
 
 #include "text/LogColumns.h"
@@ -14,80 +14,91 @@ void MoveBar(TControlScrollBarEx& Bar, int64_t Position) { Bar.SetPosition(Clamp
 }  // namespace
 
 void TLog::KeyDown(uint16_t& Key, TShiftState Shift) {
-  const TShiftState Mods = Shift * Modifiers;
-  const bool Extend = Shift.Contains(ssShift), Ctrl = Shift.Contains(ssCtrl);
+  const TKeyBinding* B = FindPressedKey(Key, Shift);
+  if (B && RunKeyCommand(*B, Shift)) Key = 0;
+}
+
+void TLog::UTF8KeyPress(std::string& UTF8Key) {
+  TScrollableControl::UTF8KeyPress(UTF8Key);
+  const TKeyBinding* B = FindTypedKey(UTF8Key);
+  if (B && RunKeyCommand(*B, B->Held)) UTF8Key.clear();
+}
+
+bool TLog::RunKeyCommand(const TKeyBinding& B, TShiftState Shift) {
+  const bool Extend = Shift.Contains(ssShift);
   TControlScrollBarEx &V = VertScrollBar(), &H = HorzScrollBar();
   const int64_t VP = V.Position(), VS = V.PageSize(), HP = H.Position();
   const int64_t CX = FSel.Caret.X.V, CY = FSel.Caret.Y;
   auto ExtendTo = [&](int64_t X, int64_t Y) {
     ExtendSelectionTo({CharX(ClampToInt32(X)), ClampToInt32(Y)}, true, Shift);
   };
-  switch (Key) {
-    case VK_PRIOR:
+  // Without a caret to move, words and page ends are whole characters and pages to a viewer.
+  using C = TKeyCommand;
+  switch (B.Command) {
+    case C::PageUp:
+    case C::PageTop:
       if (Extend) ExtendTo(CX, CY - VS + 2);
       else MoveBar(V, VP - VS + 2);
-      break;
-    case VK_NEXT:
+      return true;
+    case C::PageDown:
+    case C::PageBottom:
       if (Extend) ExtendTo(CX, CY + VS - 2);
       else MoveBar(V, VP + VS - 2);
-      break;
-    case VK_HOME:
-      if (Extend && Ctrl) ExtendLineSelectionTo(0, true);
-      else if (Extend) ExtendTo(0, CY);
-      else if (Ctrl) MoveBar(V, 0);
+      return true;
+    case C::TextStart:
+      if (Extend) ExtendLineSelectionTo(0, true);
+      else MoveBar(V, 0);
+      return true;
+    case C::LineStart:
+      if (Extend) ExtendTo(0, CY);
       else MoveBar(H, 0);
-      break;
-    case VK_END:
-      if (Extend && Ctrl) ExtendLineSelectionTo(FLines->Count(), true);
-      else if (Extend) ExtendTo(LineEnd<CharX>.V, CY);
-      else if (Ctrl) MoveBar(V, V.Range());
+      return true;
+    case C::TextEnd:
+      if (Extend) ExtendLineSelectionTo(FLines->Count(), true);
+      else MoveBar(V, V.Range());
+      return true;
+    case C::LineEnd:
+      if (Extend) ExtendTo(LineEnd<CharX>.V, CY);
       else MoveBar(H, H.Range());
-      break;
-    case VK_LEFT:
+      return true;
+    case C::CharLeft:
+    case C::WordLeft:
       if (Extend) ExtendTo(CX - 1, CY);
       else MoveBar(H, HP - 1);
-      break;
-    case VK_RIGHT:
+      return true;
+    case C::CharRight:
+    case C::WordRight:
       if (Extend) ExtendTo(CX + 1, CY);
       else MoveBar(H, HP + 1);
-      break;
-    case VK_UP:
+      return true;
+    case C::LineUp:
+    case C::ScrollLineUp:
       if (Extend) ExtendTo(CX, CY - 1);
       else MoveBar(V, VP - 1);
-      break;
-    case VK_DOWN:
+      return true;
+    case C::LineDown:
+    case C::ScrollLineDown:
       if (Extend) ExtendTo(CX, CY + 1);
       else MoveBar(V, VP + 1);
-      break;
-    case VK_INSERT:
-      if (Mods == TShiftState{ssCtrl}) CopyToClipboard();
-      else if (Mods == TShiftState{ssShift}) PasteFromClipboard();
-      else return;
-      break;
-    case VK_DELETE:
-      if (Extend) CutToClipboard();
-      else ClearSelection();
-      break;
-    case VK_Z:
-      if (Mods != TShiftState{ssCtrl, ssShift}) return;
-      Redo();
-      break;
-    default:
-      return;
+      return true;
+    // A viewer takes Ctrl+Insert and Shift+Insert only with no other modifier.
+    case C::Copy:
+      if (Shift * Modifiers != B.Held) return false;
+      CopyToClipboard();
+      return true;
+    case C::Paste:
+      if (Shift * Modifiers != B.Held) return false;
+      PasteFromClipboard();
+      return true;
+    case C::DeleteRight: ClearSelection(); return true;
+    case C::Cut: CutToClipboard(); return true;
+    case C::SelectAll: SelectAll(); return true;
+    case C::Redo: Redo(); return true;
+    // Alt+BackSpace is an editor's.
+    case C::Undo:
+      if (B.Arrival != TKeyArrival::Typed) return false;
+      Undo();
+      return true;
+    default: return false;
   }
-  Key = 0;
-}
-
-void TLog::UTF8KeyPress(std::string& UTF8Key) {
-  TScrollableControl::UTF8KeyPress(UTF8Key);
-  if (UTF8Key.size() != 1) return;
-  switch (UTF8Key[0]) {
-    case '\x01': SelectAll(); break;
-    case '\x03': CopyToClipboard(); break;
-    case '\x16': PasteFromClipboard(); break;
-    case '\x18': CutToClipboard(); break;
-    case '\x1A': Undo(); break;
-    default: return;
-  }
-  UTF8Key.clear();
 }

@@ -6,7 +6,9 @@
 #include "platform/Controls.h"
 #include "platform/Forms.h"
 #include "platform/ResActn.h"
+#include "platform/ShortCuts.h"
 #include "text/CharPositions.h"
+#include "text/KeyTable.h"
 
 #include <gtest/gtest.h>
 
@@ -158,6 +160,29 @@ TEST_F(LogActn, BookmarkCommandsSetJumpToAndExchangeThePosition) {
   Editor->SetCaretPos(CharPoint(0, 0));
   ASSERT_TRUE(GoTo.Execute());
   EXPECT_EQ(Editor->CaretPos(), CharPoint(7, 0));
+}
+
+TEST_F(LogActn, TakeTheirShortCutsFromTheKeyTable) {
+  struct TCase {
+    const char* Name;
+    TMaker Make;
+    TKeyCommand Command;
+    const char* ShortCut;
+  } Cases[] = {
+      {"set bookmark", Maker<TTextSetBookMark>(), TKeyCommand::SetBookMark, "Ctrl+B"},
+      {"go to bookmark", Maker<TTextGoToBookMark>(), TKeyCommand::GotoBookMark, "Ctrl+Q"},
+      {"exchange with bookmark", Maker<TTextExchangeWithBookMark>(), TKeyCommand::ExchangeWithBookMark, "Ctrl+Shift+B"},
+      {"increment", Maker<TTextIncrement>(), TKeyCommand::Increment, "F11"},
+      {"decrement", Maker<TTextDecrement>(), TKeyCommand::Decrement, "Shift+F11"},
+      {"record", Maker<TTextRecordMacro>(), TKeyCommand::ToggleRecording, "Shift+F12"},
+      {"play back", Maker<TTextPlayBackMacro>(), TKeyCommand::Playback, "F12"},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    std::unique_ptr<TTextAction> Action(C.Make(Form));
+    EXPECT_EQ(ShortCutTextOf(C.Command), C.ShortCut);
+    EXPECT_EQ(Action->ShortCut(), TextToShortCut(C.ShortCut));
+  }
 }
 
 TEST_F(LogActn, RecordCaptionAndHintFollowTheFocusedEditorsRecording) {
