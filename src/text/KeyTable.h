@@ -2,7 +2,7 @@
 // controls' key handling and for the shortcut texts of the actions that run the same commands.
 #pragma once
 
-#include "platform/Types.h"
+#include "base/Types.h"
 
 #include <cstdint>
 #include <span>
