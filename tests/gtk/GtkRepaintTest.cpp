@@ -3,7 +3,7 @@
 #include "GtkTest.h"
 #include "editing/EditLog.h"
 #include "platform/Forms.h"
-#include "platform/gtk/GtkTestInput.h"
+#include "gtk/support/GtkTestInput.h"
 
 #include <gtest/gtest.h>
 

@@ -43,8 +43,8 @@ public:
 class GtkTest : public ::testing::Test {
 protected:
   template <class P>
-  bool PumpUntil(P Done) {
-    return Env.PumpUntil(Done);
+  bool PumpUntil(P Done, int Rounds = 300) {
+    return Env.PumpUntil(Done, Rounds);
   }
 
   // A derived fixture frees its forms in its own destructor, which runs first.
