@@ -20,6 +20,17 @@ fail() {
   exit 1
 }
 
+# Pipes in a directory of this test only, open to other users as /tmp is; QPREMOTE is the client
+# beside the editor and PIPE_BASE the name of this user's editor pipes without their number.
+use_private_pipes() {
+  QPREMOTE="$(dirname "$QUILLPAD")/qpremote"
+  chmod 711 "$WORK"
+  export TMPDIR="$WORK/pipes"
+  unset TEMP TMP
+  mkdir -m 1777 "$TMPDIR"
+  PIPE_BASE="$TMPDIR/mrmrcijf-35Y2E5C4-93TM-1911-V76M-119XH9XOPIV2_$(id -un)"
+}
+
 start_editor() {
   "$QUILLPAD" "$@" &
   EDITOR_PID=$!

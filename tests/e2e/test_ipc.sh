@@ -3,13 +3,8 @@
 # question, saving all and garbage on the pipe.
 source "$(dirname "$0")/lib.sh"
 
-QPREMOTE="$(cd "$1" && pwd)/qpremote"
-# Pipes in a directory of this test only, open to other users as /tmp is.
-chmod 711 "$WORK"
-export TMPDIR="$WORK/pipes"
-unset TEMP TMP
-mkdir -m 1777 "$TMPDIR"
-ED="$TMPDIR/mrmrcijf-35Y2E5C4-93TM-1911-V76M-119XH9XOPIV2_$(id -un)"
+use_private_pipes
+ED="$PIPE_BASE"
 SECOND_PID=
 stop_second() {
   if [ -n "$SECOND_PID" ]; then kill "$SECOND_PID" 2>/dev/null || true; wait "$SECOND_PID" 2>/dev/null || true; fi

@@ -4,12 +4,8 @@
 # the files, and a window that still repaints.
 source "$(dirname "$0")/lib.sh"
 
-QPREMOTE="$(cd "$1" && pwd)/qpremote"
-chmod 711 "$WORK"
-export TMPDIR="$WORK/pipes"
-unset TEMP TMP
-mkdir -m 1777 "$TMPDIR"
-ED="$TMPDIR/mrmrcijf-35Y2E5C4-93TM-1911-V76M-119XH9XOPIV2_$(id -un)-1"
+use_private_pipes
+ED="$PIPE_BASE-1"
 printf 'a\n' > "$WORK/a.txt"
 printf 'c\n' > "$WORK/c.txt"
 

@@ -3,12 +3,8 @@
 source "$(dirname "$0")/lib.sh"
 
 [ "$(id -u)" = 0 ] || fail "not checked: only root can run a writer as another user"
-QPREMOTE="$(cd "$1" && pwd)/qpremote"
-chmod 711 "$WORK"
-export TMPDIR="$WORK/pipes"
-unset TEMP TMP
-mkdir -m 1777 "$TMPDIR"
-ED="$TMPDIR/mrmrcijf-35Y2E5C4-93TM-1911-V76M-119XH9XOPIV2_$(id -un)"
+use_private_pipes
+ED="$PIPE_BASE"
 echo a > "$WORK/a.txt"
 chmod 644 "$WORK/a.txt"
 start_editor "$WORK/a.txt"

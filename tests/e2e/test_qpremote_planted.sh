@@ -3,11 +3,7 @@
 # started: qpremote starts the editor beside itself.
 source "$(dirname "$0")/lib.sh"
 
-QPREMOTE="$(cd "$1" && pwd)/qpremote"
-chmod 711 "$WORK"
-export TMPDIR="$WORK/pipes"
-unset TEMP TMP
-mkdir -m 1777 "$TMPDIR"
+use_private_pipes
 SHARED="$WORK/shared"
 mkdir -m 1777 "$SHARED"
 plant="printf '#!/bin/sh\\ntouch $SHARED/planted-ran\\n' > '$SHARED/quillpad' && chmod 755 '$SHARED/quillpad'"
