@@ -6,6 +6,8 @@
 // (noise only ever adds time); the Time column is the mean.
 #pragma once
 
+#include "Rss.h"
+
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -98,6 +100,31 @@ inline double ReferenceRead(benchmark::State& State) {
   State.counters["lines"] = static_cast<double>(Lines);
   State.SetBytesProcessed(State.iterations() * FileSize(Name));
   return Rounds.Best;
+}
+
+// Times Load (which reads the sample file into a new T) over the rounds, the previous result
+// freed first, and reports its time against the read reference (ReadSeconds) and the memory it
+// took against the file's size. Result holds the last load.
+template <class T, class LoadFn>
+void TimeLoads(benchmark::State& State, double ReadSeconds, std::unique_ptr<T>& Result, LoadFn Load) {
+  const std::string Name = SourceFile();
+  TRounds Rounds(State);
+  int64_t Growth = 0;
+  for (auto _ : State) {
+    Result.reset();
+    int64_t Before = RssBytes();
+    Rounds.Start();
+    std::unique_ptr<T> Loaded = Load(Name);
+    Rounds.Stop();
+    Growth = std::max(Growth, RssBytes() - Before);
+    Result = std::move(Loaded);
+  }
+  int64_t Size = FileSize(Name);
+  State.counters["lines"] = Result->Count();
+  State.counters["load_vs_read_ratio"] = Rounds.Best / ReadSeconds;
+  State.counters["rss_growth_MB"] = static_cast<double>(Growth) / 1e6;
+  State.counters["rss_growth_vs_file_ratio"] = static_cast<double>(Growth) / static_cast<double>(Size);
+  State.SetBytesProcessed(State.iterations() * Size);
 }
 
 // The lines of a store, each followed by a line feed: the bytes saving it writes.

@@ -2,14 +2,12 @@
 // TLogStringList on a large file, each against a raw reference pass over the same bytes measured
 // in the same process (bench_linestore measures the line store beneath it alone).
 #include "FileRounds.h"
-#include "Rss.h"
 #include "text/LogStringList.h"
 
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -27,27 +25,13 @@ void Reference_ReadAndCountLines(benchmark::State& State) { ReadSeconds = Refere
 
 // As a document loads: recording off, then on.
 void LoadFromFile_RecordingOff(benchmark::State& State) {
-  std::string Name = SourceFile();
-  TRounds Rounds(State);
-  int64_t Growth = 0;
-  for (auto _ : State) {
-    Document.reset();
-    int64_t Before = RssBytes();
-    Rounds.Start();
+  TimeLoads(State, ReadSeconds, Document, [](const std::string& Name) {
     auto L = std::make_unique<TLogStringList>();
     L->SetRecordUndo(false);
     L->LoadFromFile(Name);
     L->SetRecordUndo(true);
-    Rounds.Stop();
-    Growth = std::max(Growth, RssBytes() - Before);
-    Document = std::move(L);
-  }
-  int64_t Size = FileSize(Name);
-  State.counters["lines"] = Document->Count();
-  State.counters["load_vs_read_ratio"] = Rounds.Best / ReadSeconds;
-  State.counters["rss_growth_MB"] = static_cast<double>(Growth) / 1e6;
-  State.counters["rss_growth_vs_file_ratio"] = static_cast<double>(Growth) / static_cast<double>(Size);
-  State.SetBytesProcessed(State.iterations() * Size);
+    return L;
+  });
 }
 
 void Reference_Write(benchmark::State& State) { WriteSeconds = ReferenceWrite(State, JoinedLines(*Document), false); }

@@ -3,7 +3,6 @@
 // where the line is), each against a raw pass over the same bytes in the same process. Linked
 // against the store and base libraries only.
 #include "FileRounds.h"
-#include "Rss.h"
 #include "base/Streams.h"
 #include "store/LineArray.h"
 
@@ -11,7 +10,6 @@
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -27,26 +25,12 @@ std::unique_ptr<TLineArray> Lines;
 void Reference_ReadAndCountLines(benchmark::State& State) { ReadSeconds = ReferenceRead(State); }
 
 void Load(benchmark::State& State) {
-  std::string Name = SourceFile();
-  TRounds Rounds(State);
-  int64_t Growth = 0;
-  for (auto _ : State) {
-    Lines.reset();
-    int64_t Before = RssBytes();
-    Rounds.Start();
+  TimeLoads(State, ReadSeconds, Lines, [](const std::string& Name) {
     auto L = std::make_unique<TLineArray>();
     TFileStream Stream(Name, fmOpenRead | fmShareDenyWrite);
     L->Load(Stream);
-    Rounds.Stop();
-    Growth = std::max(Growth, RssBytes() - Before);
-    Lines = std::move(L);
-  }
-  int64_t Size = FileSize(Name);
-  State.counters["lines"] = Lines->Count();
-  State.counters["load_vs_read_ratio"] = Rounds.Best / ReadSeconds;
-  State.counters["rss_growth_MB"] = static_cast<double>(Growth) / 1e6;
-  State.counters["rss_growth_vs_file_ratio"] = static_cast<double>(Growth) / static_cast<double>(Size);
-  State.SetBytesProcessed(State.iterations() * Size);
+    return L;
+  });
 }
 
 void Reference_Write(benchmark::State& State) { WriteSeconds = ReferenceWrite(State, JoinedLines(*Lines), false); }
