@@ -9,8 +9,9 @@ ARGS       ?=
 deps:
 	@bash scripts/install-deps.sh
 
+# Developer builds treat warnings as errors; a plain cmake build (a packager's) does not.
 build: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQP_WERROR=ON >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
 run: build
@@ -21,11 +22,12 @@ test: build asan
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 asan: deps
-	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DQP_SANITIZE=ON -DQP_UNIT_ONLY=ON >/dev/null
+	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DQP_SANITIZE=ON -DQP_UNIT_ONLY=ON -DQP_WERROR=ON >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
 
 bench: build
+	@cmake -S . -B $(BUILD) -DQP_BENCHMARKS=ON >/dev/null
 	bash bench/run.sh $(BUILD)
 
 clean:

@@ -21,6 +21,14 @@ constexpr TKeyName KeyNames[] = {
 
 constexpr int FunctionKeys = 24;
 
+// Appending rather than "F" + to_string(N): GCC 12 at -O3 misreads the inlined insert at the front
+// as an overlapping copy (-Wrestrict).
+std::string FunctionKeyName(int N) {
+  std::string Name = "F";
+  Name += std::to_string(N);
+  return Name;
+}
+
 struct TModifierName {
   TShortCut Bit;
   const char* Name;
@@ -31,7 +39,7 @@ constexpr TModifierName ModifierNames[] = {{scMeta, "Meta+"}, {scCtrl, "Ctrl+"},
 
 std::string KeyToText(uint16_t Key) {
   if ((Key >= VK_A && Key <= VK_Z) || (Key >= VK_0 && Key <= VK_0 + 9)) return std::string(1, static_cast<char>(Key));
-  if (Key >= VK_F1 && Key < VK_F1 + FunctionKeys) return "F" + std::to_string(Key - VK_F1 + 1);
+  if (Key >= VK_F1 && Key < VK_F1 + FunctionKeys) return FunctionKeyName(Key - VK_F1 + 1);
   for (const auto& K : KeyNames)
     if (K.Key == Key) return K.Name;
   return {};
@@ -55,7 +63,7 @@ uint16_t TextToKey(const std::string& Text) {
   for (const auto& K : KeyNames)
     if (SameText(Text, K.Name)) return K.Key;
   for (int N = 1; N <= FunctionKeys; ++N)
-    if (SameText(Text, "F" + std::to_string(N))) return static_cast<uint16_t>(VK_F1 + N - 1);
+    if (SameText(Text, FunctionKeyName(N))) return static_cast<uint16_t>(VK_F1 + N - 1);
   return 0;
 }
 
