@@ -3,8 +3,9 @@ BUILD      ?= build
 ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc)
 ARGS       ?=
+PREFIX     ?= /usr/local
 
-.PHONY: deps build run test unit asan bench clean
+.PHONY: deps build run test unit asan bench install clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -29,6 +30,9 @@ asan: deps
 bench: build
 	@cmake -S . -B $(BUILD) -DQP_BENCHMARKS=ON >/dev/null
 	bash bench/run.sh $(BUILD)
+
+install: build
+	@bash scripts/install.sh $(BUILD) $(PREFIX)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)
