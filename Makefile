@@ -3,8 +3,9 @@ BUILD      ?= build
 ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc)
 ARGS       ?=
+FUZZ_SECONDS ?= 60
 
-.PHONY: deps build run test unit asan bench clean
+.PHONY: deps build run test unit asan bench fuzz clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -28,5 +29,10 @@ asan: deps
 bench: build
 	bash bench/run.sh $(BUILD)
 
+# Each fuzz harness under libFuzzer for FUZZ_SECONDS (scripts/fuzz.sh); skipped without clang.
+fuzz:
+	@bash scripts/install-deps.sh fuzz || echo "make fuzz: could not install clang and its runtimes"
+	@FUZZ_SECONDS=$(FUZZ_SECONDS) JOBS=$(JOBS) bash scripts/fuzz.sh
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) build-fuzz

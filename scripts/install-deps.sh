@@ -9,6 +9,9 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool xclip xsel x11-utils imagemagick fonts-dejavu-core adwaita-icon-theme bc
 )
+# With "fuzz": also what `make fuzz` needs, clang and its libFuzzer and sanitizer runtimes (clang
+# only recommends the runtimes, and recommendations are not installed here).
+[ "${1:-}" = fuzz ] && packages+=(clang libclang-rt-14-dev)
 
 missing=()
 for p in "${packages[@]}"; do
