@@ -4,8 +4,9 @@ ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc)
 ARGS       ?=
 PREFIX     ?= /usr/local
+FUZZ_SECONDS ?= 60
 
-.PHONY: deps build run test unit asan bench install clean
+.PHONY: deps build run test unit asan bench install fuzz clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -34,5 +35,10 @@ bench: build
 install: build
 	@bash scripts/install.sh $(BUILD) $(PREFIX)
 
+# Each fuzz harness under libFuzzer for FUZZ_SECONDS (scripts/fuzz.sh); skipped without clang.
+fuzz:
+	@bash scripts/install-deps.sh fuzz || echo "make fuzz: could not install clang and its runtimes"
+	@FUZZ_SECONDS=$(FUZZ_SECONDS) JOBS=$(JOBS) bash scripts/fuzz.sh
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) build-fuzz
