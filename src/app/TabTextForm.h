@@ -107,6 +107,7 @@ public:
   // What its documents ask of the window ------------------------------------------------------
   bool KeepBackup() const override;
   std::unique_ptr<TLoadTicket> BeginLoad(TFileMemo& Memo, const std::string& FileName) override;
+  std::unique_ptr<TLoadTicket> BeginCommand(TFileMemo& Memo, const std::string& Activity) override;
   bool CaptionTaken(const std::string& Caption) const override;
   TFileMemo* DocumentWithFileName(const std::string& FileName, const TFileMemo* Except) const override;
   bool AskSaveName(const TFileMemo& Memo, std::string& Chosen) override;
