@@ -265,6 +265,8 @@ void TTabbedMainText::CreateMainMenu() {
   MenuItem("FileExit").OnClick = [this](TObject* Sender) { FileExitClick(Sender); };
   MenuItem("SetTabSpacing").OnClick = [this](TObject* Sender) { SetTabSpacingClick(Sender); };
   MenuItem("AlienNewline").OnClick = [this](TObject* Sender) { AlienNewlineClick(Sender); };
+  MenuItem("Special").OnClick = [this](TObject* Sender) { SpecialClick(Sender); };
+  MenuItem("CopySquashedTableItem").OnClick = [this](TObject* Sender) { CopySquashedTableItemClick(Sender); };
   MainMenu->SetForm(this);
 }
 
