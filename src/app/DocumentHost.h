@@ -1,19 +1,17 @@
 // TDocumentHost: what a file document needs from the window that holds it.
 #pragma once
 
+#include "text/LongCommand.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
 
 class TFileMemo;
 
-// A load in progress; its host counts as loading while the ticket lives.
-class TLoadTicket {
-public:
-  virtual ~TLoadTicket() = default;
-  // Done of Total bytes have been read.
-  virtual void Progress(int64_t Done, int64_t Total) = 0;
-};
+// A load or a long command in progress; its host counts as loading while the ticket lives.
+// Progress tells how many bytes have been read, or steps done.
+class TLoadTicket : public TLongCommand {};
 
 // Documents reach their window only through this, so that a document can be built and tested
 // without one.
@@ -24,6 +22,9 @@ public:
   virtual bool KeepBackup() const = 0;
   // Starts loading FileName into Memo; raises EAbort while another load runs.
   virtual std::unique_ptr<TLoadTicket> BeginLoad(TFileMemo& Memo, const std::string& FileName) = 0;
+  // Starts a long command on Memo ("Sorting"), shown as Activity; raises EAbort while a load
+  // runs. None: the command runs without showing progress.
+  virtual std::unique_ptr<TLoadTicket> BeginCommand(TFileMemo&, const std::string&) { return nullptr; }
   // Some tab is captioned Caption, letter case ignored.
   virtual bool CaptionTaken(const std::string& Caption) const = 0;
   // The document other than Except whose file is FileName; none when there is none.

@@ -54,6 +54,11 @@ void TFileMemo::LoadFile(const std::string& AFileName, bool APreserveNewline) {
   ResetModified();
 }
 
+std::unique_ptr<TLongCommand> TFileMemo::BeginLongCommand(const std::string& Activity) {
+  TTabSheet* Sheet = TabSheet();
+  return FHost.BeginCommand(*this, Sheet ? Activity + " " + Sheet->Caption() : Activity);
+}
+
 bool TFileMemo::DiskFileChanged() const { return LastFileAge != -1 && ChangedOnDisk(FileStampOf(FFileName)); }
 
 void TFileMemo::Reload() { LoadFile(FFileName, PreserveNewline); }

@@ -52,6 +52,8 @@ public:
   TTabSheet* TabSheet() const;
   // The file on disk is no longer the one the document was last loaded from or saved to.
   bool DiskFileChanged() const;
+  // Through the host, with the tab's caption after the activity.
+  std::unique_ptr<TLongCommand> BeginLongCommand(const std::string& Activity) override;
 
   const std::string& FileName() const { return FFileName; }
   int32_t LastFileAge = -1;

@@ -20,8 +20,9 @@ int64_t TProgressStream::Read(void* Buffer, int64_t Count) {
 
 int64_t TProgressStream::Write(const void*, int64_t) { return -1; }
 
-TLoadScope::TLoadScope(TTabbedMainText& Form, TFileMemo& Memo, const std::string& FileName)
-    : FForm(Form), FMemo(Memo), FName(ExtractFileName(FileName)), FStart(RequireWidgetSet().GetTickCount64()) {
+TLoadScope::TLoadScope(TTabbedMainText& Form, TFileMemo& Memo, std::string Activity, bool HideMemo)
+    : FForm(Form), FMemo(Memo), FActivity(std::move(Activity)), FHideMemo(HideMemo),
+      FStart(RequireWidgetSet().GetTickCount64()) {
   ++FForm.FLoading;
 }
 
@@ -29,7 +30,7 @@ TLoadScope::~TLoadScope() {
   --FForm.FLoading;
   if (FShownPercent < 0) return;
   FForm.SetStatusMessage("");
-  if (FMemoWasVisible) FMemo.Show();
+  if (FHideMemo && FMemoWasVisible) FMemo.Show();
   FForm.SetEnabled(true);
 }
 
@@ -38,12 +39,12 @@ void TLoadScope::Progress(int64_t Done, int64_t Total) {
   if (FShownPercent < 0) {
     FForm.SetEnabled(false);
     FMemoWasVisible = FMemo.Visible();
-    FMemo.Hide();
+    if (FHideMemo) FMemo.Hide();
   }
   int Percent = Total > 0 ? static_cast<int>(std::clamp<int64_t>(Done * 100 / Total, 0, 100)) : 0;
   if (Percent != FShownPercent) {
     FShownPercent = Percent;
-    FForm.SetStatusMessage(Format("Loading %s: %d%%", FName.c_str(), Percent));
+    FForm.SetStatusMessage(Format("%s: %d%%", FActivity.c_str(), Percent));
   }
   Application->ProcessMessages();
 }

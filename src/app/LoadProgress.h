@@ -30,13 +30,14 @@ private:
   int64_t FTotal;
 };
 
-// One document's load. The window counts as loading for the scope's life, so that commands
-// leave the documents alone. Once the load has run for the window's LoadProgressDelay, the
-// window stops taking input, the document hides (its lines are half built), the status bar
-// shows "Loading <name>: n%" and pending events are handled at each piece read.
+// One document's load or long command. The window counts as loading for the scope's life, so
+// that commands leave the documents alone. Once it has run for the window's LoadProgressDelay,
+// the window stops taking input, a loading document hides (its lines are half built), the
+// status bar shows "<Activity>: n%" ("Loading <name>: n%") and pending events are handled at
+// each progress report.
 class TLoadScope : public TLoadTicket {
 public:
-  TLoadScope(TTabbedMainText& Form, TFileMemo& Memo, const std::string& FileName);
+  TLoadScope(TTabbedMainText& Form, TFileMemo& Memo, std::string Activity, bool HideMemo);
   ~TLoadScope() override;
   TLoadScope(const TLoadScope&) = delete;
   TLoadScope& operator=(const TLoadScope&) = delete;
@@ -46,7 +47,8 @@ public:
 private:
   TTabbedMainText& FForm;
   TFileMemo& FMemo;
-  std::string FName;
+  std::string FActivity;
+  bool FHideMemo;
   int64_t FStart;
   int FShownPercent = -1;  // -1 while the progress is not shown
   bool FMemoWasVisible = false;

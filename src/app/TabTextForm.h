@@ -67,6 +67,10 @@ public:
   void FileExitClick(TObject* Sender);
   void SetTabSpacingClick(TObject* Sender);
   void AlienNewlineClick(TObject* Sender);
+  // Enables Copy Squashed Table while the active document has a selection.
+  void SpecialClick(TObject* Sender);
+  // The selected text read as a table, and on the clipboard as label and entry lines.
+  void CopySquashedTableItemClick(TObject* Sender);
   // The file named at the active document's caret: as written when it exists, else beside the
   // document's file when it exists there, else as written after an error box. Empty: no name.
   std::string FileAtCursor();
@@ -107,6 +111,7 @@ public:
   // What its documents ask of the window ------------------------------------------------------
   bool KeepBackup() const override;
   std::unique_ptr<TLoadTicket> BeginLoad(TFileMemo& Memo, const std::string& FileName) override;
+  std::unique_ptr<TLoadTicket> BeginCommand(TFileMemo& Memo, const std::string& Activity) override;
   bool CaptionTaken(const std::string& Caption) const override;
   TFileMemo* DocumentWithFileName(const std::string& FileName, const TFileMemo* Except) const override;
   bool AskSaveName(const TFileMemo& Memo, std::string& Chosen) override;

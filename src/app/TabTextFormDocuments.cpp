@@ -26,7 +26,12 @@ bool TTabbedMainText::KeepBackup() const { return MenuItem("KeepBackup").Checked
 std::unique_ptr<TLoadTicket> TTabbedMainText::BeginLoad(TFileMemo& Memo, const std::string& FileName) {
   // Nothing may load while another load keeps the window responsive.
   if (Loading()) throw EAbort();
-  return std::make_unique<TLoadScope>(*this, Memo, FileName);
+  return std::make_unique<TLoadScope>(*this, Memo, "Loading " + ExtractFileName(FileName), true);
+}
+
+std::unique_ptr<TLoadTicket> TTabbedMainText::BeginCommand(TFileMemo& Memo, const std::string& Activity) {
+  if (Loading()) throw EAbort();
+  return std::make_unique<TLoadScope>(*this, Memo, Activity, false);
 }
 
 bool TTabbedMainText::CaptionTaken(const std::string& Caption) const { return TabWithName(Caption) != nullptr; }

@@ -2,6 +2,7 @@
 #include "app/TabTextForm.h"
 
 #include "editing/LogActn.h"
+#include "editing/SortActn.h"
 #include "platform/ActnList.h"
 #include "platform/ComCtrls.h"
 #include "platform/ExActn.h"
@@ -31,7 +32,7 @@ struct TActionSpec {
   TActionMaker Maker = nullptr;  // none: a plain action described by the row
 };
 
-// The find, replace, go-to-line and sort commands come with later work: until then they have no
+// The find, replace and go-to-line commands come with later work: until then they have no
 // handler, and an action without one stays disabled.
 const TActionSpec ActionSpecs[] = {
     {"ExSelectAll", "Edit", "", "", "", -1, Make<TExSelectAll>},
@@ -54,8 +55,8 @@ const TActionSpec ActionSpecs[] = {
     {"TextPlayBackMacro", "Text", "", "", "", -1, Make<TTextPlayBackMacro>},
     {"TextRecordMacro", "Text", "", "", "", -1, Make<TTextRecordMacro>},
     {"TextSetBookMark", "Text", "", "", "", -1, Make<TTextSetBookMark>},
-    {"TextSortDown", "Text", "Sort Do&wn", "Sort Down|Sort in descending order of selected columns", "", 20},
-    {"TextSortUp", "Text", "Sort &Up", "Sort Up|Sort in ascending order of selected columns", "", 19},
+    {"TextSortDown", "Text", "", "", "", -1, Make<TTextSortDown>},
+    {"TextSortUp", "Text", "", "", "", -1, Make<TTextSortUp>},
     {"TextReplace", "Text", "&Replace...", "Replace|Show replace dialog box", "Ctrl+R", -1},
     {"TextRemoveTabs", "Text", "", "", "", -1, Make<TTextRemoveTabs>},
     {"TabbedOpen", "Tabbed", "&Open", "Open|Open a file", "Ctrl+O", 7},
@@ -264,6 +265,8 @@ void TTabbedMainText::CreateMainMenu() {
   MenuItem("FileExit").OnClick = [this](TObject* Sender) { FileExitClick(Sender); };
   MenuItem("SetTabSpacing").OnClick = [this](TObject* Sender) { SetTabSpacingClick(Sender); };
   MenuItem("AlienNewline").OnClick = [this](TObject* Sender) { AlienNewlineClick(Sender); };
+  MenuItem("Special").OnClick = [this](TObject* Sender) { SpecialClick(Sender); };
+  MenuItem("CopySquashedTableItem").OnClick = [this](TObject* Sender) { CopySquashedTableItemClick(Sender); };
   MainMenu->SetForm(this);
 }
 

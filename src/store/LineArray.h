@@ -5,6 +5,7 @@
 
 #include "store/LineIndex.h"
 #include "store/LineSplit.h"
+#include "store/Permutation.h"
 #include "store/TextBlock.h"
 
 #include <array>
@@ -46,6 +47,11 @@ public:
   void Insert(int32_t I, std::string S);
   void Delete(int32_t I);
   void Exchange(int32_t I, int32_t J);
+  // Moves every line to its place in Order (Order.Count() == Count()), or back; only the line
+  // words move, and nothing is allocated.
+  void Permute(TPermutation& Order, bool Forward) noexcept {
+    Order.Apply([this](int32_t I) -> uint64_t& { return FIndex.At(I); }, Forward);
+  }
   void Clear();
   // Replaces the lines by those read from Stream (a UTF-8 byte-order mark dropped), kept as
   // views into one block, and tells how the text was written. On failure the array is left

@@ -16,6 +16,7 @@
 #include <string>
 
 class TApplication;
+class TLongCommand;
 class TStream;
 class THugeMemoryStream;
 class TTimer;
@@ -144,6 +145,15 @@ public:
   bool CanRedo();
   void Redo();
   const TMethodTable* MethodTable() const override;
+
+  // Sorting (LogSort.cpp) ------------------------------------------------------------------------
+  // An area within one line is selected.
+  bool CanSortOnSelectedColumns() const;
+  // Orders every line by the bytes under the selected columns, measured on each line; equal keys
+  // keep their order. One undo step; the selection goes and the caret keeps line and column.
+  void SortOnSelectedColumns(bool Ascending);
+  // Reports the progress of a long command such as "Sorting"; none here, a document shows it.
+  virtual std::unique_ptr<TLongCommand> BeginLongCommand(const std::string& Activity);
 
   virtual void BeginUpdate() { FLines->BeginUpdate(); }
   virtual void EndUpdate() { FLines->EndUpdate(); }

@@ -90,6 +90,31 @@ void TLogStringList::InsertLines(int32_t Index, std::string_view Text) {
   Changed();
 }
 
+// The item is recorded first: a history that cannot take it leaves the lines where they are.
+void TLogStringList::Permute(TPermutation Order) {
+  if (Order.Count() != Count()) IndexError(Order.Count());
+  if (Count() == 0) return;
+  if (!FRecordUndo) return MoveLines(Order, true);
+  TUndoAction& A = NextUndoAction(Order.Bytes());
+  A.Action = aPermute;
+  A.Order = std::move(Order);
+  MoveLines(A.Order, true);
+}
+
+void TLogStringList::MoveLines(TPermutation& Order, bool Forward) {
+  if (Order.Count() != Count()) IndexError(Order.Count());
+  UpdateRange(0);
+  UpdateRange(Count() - 1);
+  // A line written earlier in this change may now stand anywhere.
+  if (FContentFirst <= FContentLast) {
+    AddContent(0);
+    AddContent(Count() - 1);
+  }
+  Changing();
+  LineArray().Permute(Order, Forward);
+  Changed();
+}
+
 // N lines now stand at Index: like N inserts, they reach the old end of the text.
 void TLogStringList::Inserted(int32_t Index, int32_t N) {
   UpdateRange(Count() - 1);
@@ -294,6 +319,10 @@ void TLogStringList::FreeUndoItem(TUndoAction& Item) {
     FUndoSize -= Item.Bytes;
     Item.Run = TLineRun();
   }
+  if (Item.Action == aPermute && Item.Order.Count() > 0) {
+    FUndoSize -= Item.Order.Bytes();
+    Item.Order = TPermutation();
+  }
 }
 
 void TLogStringList::ClearUndoListFrom(int32_t Index) {
@@ -400,6 +429,7 @@ void TLogStringList::Undo() {
         case aExchange: Exchange(A.Line1, A.Line2); break;
         case aPoint: Caret = A.Point; break;
         case aInsertLines: UndoInsertLines(A); break;
+        case aPermute: MoveLines(A.Order, false); break;
       }
       FModified = A.Flags.Contains(unModified);
       --FNextUndoItem;
@@ -419,6 +449,7 @@ void TLogStringList::Redo() {
         case aExchange: Exchange(A.Line1, A.Line2); break;
         case aPoint: Caret = A.Point; break;
         case aInsertLines: RedoInsertLines(A); break;
+        case aPermute: MoveLines(A.Order, true); break;
       }
       ++FNextUndoItem;
       if (A.Flags.Contains(unEndUpdate)) break;

@@ -4,6 +4,7 @@
 
 #include "base/Types.h"
 #include "platform/Strings.h"
+#include "store/Permutation.h"
 
 #include <cstdint>
 #include <functional>
@@ -21,11 +22,12 @@ using TLogChangedEvent =
 
 enum TUndoFlag { unModified, unEndUpdate };
 using TUndoFlags = TSet<TUndoFlag>;
-enum TUndoActions { aPut, aDelete, aInsert, aExchange, aPoint, aInsertLines };
+enum TUndoActions { aPut, aDelete, aInsert, aExchange, aPoint, aInsertLines, aPermute };
 
 // One reversible change. Line is the text kept by aPut, aDelete and aInsert; Number the line of
 // those three; Line1 and Line2 the lines of aExchange; Point the caret of aPoint. aInsertLines
 // inserted Count lines (Bytes of text) at Number; while it is undone, Run holds those lines.
+// aPermute reordered every line by Order.
 struct TUndoAction {
   TUndoFlags Flags;
   std::string Line;
@@ -37,6 +39,7 @@ struct TUndoAction {
   int32_t Count = 0;
   int64_t Bytes = 0;
   TLineRun Run;
+  TPermutation Order;
 };
 
 // Bounds of the history, which is trimmed from the front (in halves) when either is reached.
@@ -60,6 +63,9 @@ public:
   // last line without a break is inserted too. One undo item and one change range however many
   // lines; empty text changes nothing.
   void InsertLines(int32_t Index, std::string_view Text);
+  // Puts line Order.From(I) at I, for every line (Order.Count() == Count()). One undo item
+  // holding Order, which undo and redo move the lines along: no line's text is copied.
+  void Permute(TPermutation Order);
 
   virtual void Undo();
   virtual void Redo();
@@ -123,6 +129,7 @@ private:
   void Inserted(int32_t Index, int32_t N);
   void InsertRun(int32_t Index, TLineRun&& Run);
   TLineRun TakeLines(int32_t Index, int32_t N);
+  void MoveLines(TPermutation& Order, bool Forward);
   void DoLogChange();
   void CloseUndoStep();
   TUndoAction& NextUndoAction(int64_t Size);

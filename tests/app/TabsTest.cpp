@@ -271,7 +271,7 @@ TEST_F(Tabs, CommandsWithoutBehaviourStayDisabled) {
     auto& A = dynamic_cast<TCustomAction&>(*List.Actions(I));
     if (A.Enabled()) Enabled += A.Name() + " ";
   }
-  // On a focused, unchanged document: no undo, nothing to copy, find and sort not there yet.
+  // On a focused, unchanged document: no undo, nothing to copy or sort, find not there yet.
   EXPECT_EQ(Enabled,
             "ExSelectAll ExPaste TextDecrement TextExchangeWithBookMark TextGoToBookMark TextIncrement "
             "TextPlayBackMacro TextRecordMacro TextSetBookMark TextRemoveTabs TabbedOpen TabbedNew ");

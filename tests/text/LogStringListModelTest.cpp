@@ -1,11 +1,14 @@
-// Seeded random edit sequences on TLogStringList, bulk insertions among them, checked against a
-// plain model: a vector of lines with its own stack of whole-text undo steps.
+// Seeded random edit sequences on TLogStringList, bulk insertions and reorderings among them,
+// checked against a plain model: a vector of lines with its own stack of whole-text undo steps.
 #include "text/LogStringList.h"
 
 #include "base/Streams.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <numeric>
 #include <optional>
 #include <random>
 #include <string>
@@ -152,7 +155,7 @@ private:
     int32_t N = Count();
     M.Primitive();  // before the change: the item may open a step that starts from these lines
     if (Depth == 0) M.AllPending = false;  // reported at once
-    switch (N == 0 ? 2 + 3 * Pick(2) : Pick(6)) {
+    switch (N == 0 ? 2 + 3 * Pick(2) : Pick(7)) {
       case 0: {
         int32_t I = Pick(N);
         L.Put(I, S);
@@ -188,6 +191,18 @@ private:
         std::string Block = JoinWithAnyBreaks(New);
         L.InsertLines(I, Block);
         M.Lines.insert(M.Lines.begin() + I, New.begin(), New.end());
+        break;
+      }
+      case 6: {
+        std::vector<uint32_t> From(static_cast<size_t>(N));
+        std::iota(From.begin(), From.end(), 0u);
+        std::shuffle(From.begin(), From.end(), Rng);
+        auto* Copy = static_cast<uint32_t*>(std::malloc(From.size() * sizeof(uint32_t)));
+        std::copy(From.begin(), From.end(), Copy);
+        L.Permute(TPermutation(Copy, N));
+        TLines Moved;
+        for (uint32_t F : From) Moved.push_back(M.Lines[F]);
+        M.Lines = Moved;
         break;
       }
     }

@@ -1,0 +1,30 @@
+// The main window's Special menu: copying the selected table squashed.
+#include "app/TabTextForm.h"
+
+#include "app/FileMemo.h"
+#include "app/SquashedTable.h"
+#include "app/TextStream.h"
+#include "base/Exceptions.h"
+#include "platform/Menus.h"
+#include "text/Huge.h"
+
+#include <new>
+
+void TTabbedMainText::SpecialClick(TObject*) {
+  TFileMemo* Memo = ActiveMemo();
+  MenuItem("CopySquashedTableItem").SetEnabled(Memo && Memo->AreaSelected());
+}
+
+// The clipboard changes only once the whole list is made.
+void TTabbedMainText::CopySquashedTableItemClick(TObject*) {
+  TFileMemo* Memo = ActiveMemo();
+  if (!Memo || !Memo->AreaSelected()) return;
+  try {
+    TTextStream Reader;
+    Memo->SaveAreaToStream(&Reader, Memo->SelRect(), Memo->ColumnSelect());
+    SquashTable(Reader);
+    Reader.UnderlyingStream().CopyToClipboard(CF_PREFTEXT);
+  } catch (const std::bad_alloc&) {
+    throw EReportException("Not enough memory to copy the squashed table");
+  }
+}
