@@ -112,7 +112,7 @@ const TItemSpec MainMenuSpecs[] = {
     {1, "CopyItem", "", "ExCopy", "", "", -1, ikPlain},
     {1, "Delete", "", "ExClear", "", "", -1, ikPlain},
     {1, "Paste", "", "ExPaste", "", "", -1, ikPlain},
-    {1, "PasteSpecialItem", "Paste &Special", "", "", "", -1, ikDisabled},
+    {1, "PasteSpecialItem", "Paste &Special", "", "", "", -1, ikPlain},
     {1, "SelectAllItem", "", "ExSelectAll", "", "", -1, ikPlain},
     {1, "", "-", "", "", "", -1, ikSeparator},
     {1, "Find", "", "LogFind", "", "", -1, ikPlain},
@@ -264,6 +264,8 @@ void TTabbedMainText::CreateMainMenu() {
   MenuItem("FileExit").OnClick = [this](TObject* Sender) { FileExitClick(Sender); };
   MenuItem("SetTabSpacing").OnClick = [this](TObject* Sender) { SetTabSpacingClick(Sender); };
   MenuItem("AlienNewline").OnClick = [this](TObject* Sender) { AlienNewlineClick(Sender); };
+  MenuItem("PasteSpecialItem").OnClick = [this](TObject* Sender) { PasteSpecialItemClick(Sender); };
+  ShowPasteFormats({});
   MainMenu->SetForm(this);
 }
 
