@@ -71,6 +71,10 @@ public:
   void SpecialClick(TObject* Sender);
   // The selected text read as a table, and on the clipboard as label and entry lines.
   void CopySquashedTableItemClick(TObject* Sender);
+  // The Paste Special sub-menu, as it opens: one entry for each format the clipboard offers.
+  void PasteSpecialItemClick(TObject* Sender);
+  // An entry of that sub-menu: its format's bytes as text, or the listing of a ZIP archive.
+  void PasteSpecial(TObject* Sender);
   // The file named at the active document's caret: as written when it exists, else beside the
   // document's file when it exists there, else as written after an error box. Empty: no name.
   std::string FileAtCursor();
@@ -155,6 +159,9 @@ private:
   void CreatePageControl();
   TMenuItem& MenuItem(const std::string& Name) const;
   TAction& Action(const std::string& Name) const;
+  // Makes the Paste Special entries those of Formats; with none, one disabled entry says so, so
+  // that the sub-menu stays a sub-menu.
+  void ShowPasteFormats(std::vector<std::string> Formats);
   // Every tab's document, first to last, at the time of the call.
   std::vector<TTabSheet*> Sheets() const;
   bool HasSheet(const TTabSheet* Sheet) const;
@@ -173,4 +180,6 @@ private:
   bool FCheckingAges = false;
   TOpenFileNames FOpenFileNames;
   int FPublishIdleId = 0;
+  // The formats the Paste Special entries stand for, by their tags.
+  std::vector<std::string> FPasteFormats;
 };

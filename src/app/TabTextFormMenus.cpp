@@ -113,7 +113,7 @@ const TItemSpec MainMenuSpecs[] = {
     {1, "CopyItem", "", "ExCopy", "", "", -1, ikPlain},
     {1, "Delete", "", "ExClear", "", "", -1, ikPlain},
     {1, "Paste", "", "ExPaste", "", "", -1, ikPlain},
-    {1, "PasteSpecialItem", "Paste &Special", "", "", "", -1, ikDisabled},
+    {1, "PasteSpecialItem", "Paste &Special", "", "", "", -1, ikPlain},
     {1, "SelectAllItem", "", "ExSelectAll", "", "", -1, ikPlain},
     {1, "", "-", "", "", "", -1, ikSeparator},
     {1, "Find", "", "LogFind", "", "", -1, ikPlain},
@@ -267,6 +267,8 @@ void TTabbedMainText::CreateMainMenu() {
   MenuItem("AlienNewline").OnClick = [this](TObject* Sender) { AlienNewlineClick(Sender); };
   MenuItem("Special").OnClick = [this](TObject* Sender) { SpecialClick(Sender); };
   MenuItem("CopySquashedTableItem").OnClick = [this](TObject* Sender) { CopySquashedTableItemClick(Sender); };
+  MenuItem("PasteSpecialItem").OnClick = [this](TObject* Sender) { PasteSpecialItemClick(Sender); };
+  ShowPasteFormats({});
   MainMenu->SetForm(this);
 }
 

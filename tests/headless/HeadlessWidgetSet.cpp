@@ -127,42 +127,59 @@ TColor THeadlessWidgetSet::SysColorToRGB(TColor SysColor) {
   }
 }
 
+namespace {
+
+TClipboardBlock BlockOf(const char* Data, uint64_t Size) {
+  TClipboardBlock Block;
+  Block.Size = Size;
+  // One byte more, so an empty block still has memory of its own.
+  Block.Data.reset(static_cast<char*>(std::malloc(Size + 1)));
+  if (!Block.Data) throw std::bad_alloc();
+  if (Size) std::memcpy(Block.Data.get(), Data, Size);
+  return Block;
+}
+
+}  // namespace
+
+const THeadlessWidgetSet::TClipboardOffer* THeadlessWidgetSet::FindOffer(TClipboardType Type,
+                                                                        const TClipboardFormat& Format) const {
+  for (const TClipboardOffer& Offer : FClipboard[Type])
+    if (Offer.Format == Format) return &Offer;
+  return nullptr;
+}
+
 std::optional<std::string> THeadlessWidgetSet::ClipboardGetText(TClipboardType Type) {
-  auto It = FClipboard[Type].find(CF_PREFTEXT);
-  if (It == FClipboard[Type].end()) return std::nullopt;
-  return std::string(It->second.Data.get(), It->second.Size);
+  const TClipboardOffer* Offer = FindOffer(Type, CF_PREFTEXT);
+  if (!Offer || !Offer->Block) return std::nullopt;
+  return std::string(Offer->Block->Data.get(), Offer->Block->Size);
 }
 
 void THeadlessWidgetSet::ClipboardSetText(TClipboardType Type, const std::string& Text) {
-  TClipboardBlock Block;
-  Block.Data.reset(static_cast<char*>(std::malloc(Text.size() + 1)));
-  if (!Block.Data) throw std::bad_alloc();
-  std::memcpy(Block.Data.get(), Text.c_str(), Text.size() + 1);
-  Block.Size = Text.size();
-  ClipboardSetBlock(Type, CF_PREFTEXT, std::move(Block));
+  ClipboardSetBlock(Type, CF_PREFTEXT, BlockOf(Text.data(), Text.size()));
 }
 
-bool THeadlessWidgetSet::ClipboardHasText(TClipboardType Type) { return FClipboard[Type].contains(CF_PREFTEXT); }
+bool THeadlessWidgetSet::ClipboardHasText(TClipboardType Type) { return FindOffer(Type, CF_PREFTEXT) != nullptr; }
 
 std::vector<TClipboardFormat> THeadlessWidgetSet::ClipboardFormats(TClipboardType Type) {
   std::vector<TClipboardFormat> Formats;
-  for (const auto& Entry : FClipboard[Type]) Formats.push_back(Entry.first);
+  for (const TClipboardOffer& Offer : FClipboard[Type]) Formats.push_back(Offer.Format);
   return Formats;
 }
 
 void THeadlessWidgetSet::ClipboardSetBlock(TClipboardType Type, const TClipboardFormat& Format, TClipboardBlock Block) {
   FClipboard[Type].clear();
-  FClipboard[Type][Format] = std::move(Block);
+  FClipboard[Type].push_back({Format, std::move(Block)});
+}
+
+void THeadlessWidgetSet::OfferClipboard(TClipboardType Type,
+                                        const std::vector<std::pair<TClipboardFormat, std::optional<std::string>>>& Offers) {
+  FClipboard[Type].clear();
+  for (const auto& [Format, Data] : Offers)
+    FClipboard[Type].push_back({Format, Data ? std::optional(BlockOf(Data->data(), Data->size())) : std::nullopt});
 }
 
 std::optional<TClipboardBlock> THeadlessWidgetSet::ClipboardGetBlock(TClipboardType Type, const TClipboardFormat& Format) {
-  auto It = FClipboard[Type].find(Format);
-  if (It == FClipboard[Type].end()) return std::nullopt;
-  TClipboardBlock Copy;
-  Copy.Size = It->second.Size;
-  // One byte more, so an empty block still has memory of its own.
-  Copy.Data.reset(static_cast<char*>(std::malloc(Copy.Size + 1)));
-  if (!Copy.Data) throw std::bad_alloc();
-  if (Copy.Size) std::memcpy(Copy.Data.get(), It->second.Data.get(), Copy.Size);
-  return Copy;
+  const TClipboardOffer* Offer = FindOffer(Type, Format);
+  if (!Offer || !Offer->Block) return std::nullopt;
+  return BlockOf(Offer->Block->Data.get(), Offer->Block->Size);
 }

@@ -36,6 +36,9 @@ public:
   // Every dialog shown, oldest first.
   const std::vector<TMsgDlgParams>& Dialogs() const { return FDialogs; }
   void SetScreenPixelsPerInch(int32_t Value) { FPixelsPerInch = Value; }
+  // Another program takes the clipboard and offers these formats, in this order; a format
+  // without data is one its owner lists but then does not deliver (it left, or sends nothing).
+  void OfferClipboard(TClipboardType Type, const std::vector<std::pair<TClipboardFormat, std::optional<std::string>>>& Offers);
 
   void AppInit() override {}
   void AppProcessMessages() override {}
@@ -147,8 +150,13 @@ private:
   std::deque<TModalResult> FAnswers;
   std::vector<TMsgDlgParams> FDialogs;
   int32_t FPixelsPerInch = 96;
-  // The blocks each clipboard holds, by format; text is held under CF_PREFTEXT.
-  std::map<TClipboardFormat, TClipboardBlock> FClipboard[2];
+  struct TClipboardOffer {
+    TClipboardFormat Format;
+    std::optional<TClipboardBlock> Block;
+  };
+  // What each clipboard offers, in order; text is held under CF_PREFTEXT.
+  std::vector<TClipboardOffer> FClipboard[2];
+  const TClipboardOffer* FindOffer(TClipboardType Type, const TClipboardFormat& Format) const;
   std::mutex FWakeLock;
   std::condition_variable FWakeSignal;
   bool FWoken = false;
