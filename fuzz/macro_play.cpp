@@ -50,18 +50,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   Font.SetSize("8 x 16");
   Log->SetFixedFont(Font);
   Log->SetFocus();
+  S.WS.PaintRect(*Log, {0, 0, Log->Width(), Log->Height()});  // measures the cells
   Log->Lines().SetText(Original);
   Log->Lines().ClearUndo();
-  uint32_t Values = 0;
-  Log->OnPlayback = [&Values](TObject*, uint8_t) { ++Values; };
 
-  TMemoryStream Macro;
-  Macro.WriteBuffer(Data, static_cast<int64_t>(Size));
+  // The shared macro, played as the play key does: a play key inside it must not recurse.
+  EditLogMacro = std::make_unique<TMemoryStream>();
+  EditLogMacro->WriteBuffer(Data, static_cast<int64_t>(Size));
   try {
-    Log->PlayBackStream(&Macro);
+    Log->Playback();
   } catch (const Exception&) {
     // A damaged macro ends here; what it did so far stays, as one would see it stop.
   }
+  EditLogMacro.reset();
   const std::string Played = Log->Lines().GetText();
   const TCharPoint Caret = Log->CaretPos();
   FUZZ_CHECK(Caret.Y >= 0 && Caret.Y <= Log->Lines().Count());

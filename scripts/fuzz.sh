@@ -46,8 +46,11 @@ for n in "${names[@]}"; do
   work=$build/fuzz-work/$n
   mkdir -p "$work/corpus" "$work/artifacts" "fuzz/crashes/$n"
   cp -n "fuzz/corpus/$n"/* "$work/corpus/" 2>/dev/null
+  # fuzz/<name>.dict, when there is one: tokens of the format (libFuzzer's dictionary syntax).
+  dict=()
+  [ -f "fuzz/$n.dict" ] && dict=(-dict="fuzz/$n.dict")
   echo "== $n: ${seconds} s"
-  "$build/fuzz/fuzz_$n" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
+  "$build/fuzz/fuzz_$n" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 "${dict[@]}" \
     -artifact_prefix="$work/artifacts/" "$work/corpus" >"$work/log" 2>&1
   execs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$work/log" | grep -o '[0-9]*$')
   line="$n: ${execs:-?} executions, $(ls "$work/corpus" | wc -l) corpus inputs"
