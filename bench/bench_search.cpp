@@ -116,6 +116,7 @@ void FindNextFromLine(benchmark::State& State) {
   }
 }
 
+// One round: the text is changed afterwards, and its undo is what the next benchmark times.
 void ReplaceAll(benchmark::State& State) {
   TRounds Rounds(State);
   int32_t Count = 0;
@@ -126,9 +127,6 @@ void ReplaceAll(benchmark::State& State) {
     Count = Doc->Edit->Replace(TenthToken, "0\tITEM", {frDown, frMatchCase, frReplaceAll});
     Rounds.Stop();
     State.counters["rss_growth_MB"] = static_cast<double>(RssBytes() - Before) / 1e6;
-    State.PauseTiming();
-    Doc->Edit->Undo();
-    State.ResumeTiming();
   }
   ReplaceSeconds = Rounds.Best;
   State.counters["replacements"] = Count;
@@ -136,8 +134,8 @@ void ReplaceAll(benchmark::State& State) {
 }
 
 void ReplaceAllUndoRedo(benchmark::State& State) {
-  Doc->Edit->ChangeCaretPos(CharX(0), 0, false);
-  Doc->Edit->Replace(TenthToken, "0\tITEM", {frDown, frMatchCase, frReplaceAll});
+  // A step longer than the history's limits is not kept: then there is nothing to time.
+  State.counters["undo_possible"] = Doc->Edit->Lines().CanUndo();
   TRounds Undo(State);
   double RedoBest = 1e9;
   for (auto _ : State) {
@@ -150,7 +148,6 @@ void ReplaceAllUndoRedo(benchmark::State& State) {
   }
   State.counters["undo_vs_replace_ratio"] = Undo.Best / ReplaceSeconds;
   State.counters["redo_vs_replace_ratio"] = RedoBest / ReplaceSeconds;
-  State.counters["undo_restores"] = Doc->Edit->Lines().CanUndo();
 }
 
 void Cleanup(benchmark::State& State) {
@@ -170,7 +167,7 @@ BENCHMARK(Backward_MatchCase)->Apply(FileRounds);
 BENCHMARK(Backward_IgnoreCase)->Apply(FileRounds);
 BENCHMARK(FindNextFromLine)->Arg(10)->Arg(12000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Reference_Sed)->Apply(FileRounds);
-BENCHMARK(ReplaceAll)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(ReplaceAll)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(ReplaceAllUndoRedo)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(Cleanup)->Iterations(1);
 

@@ -11,15 +11,12 @@
 namespace {
 
 constexpr uint8_t LineBreak = 10;
-// How many lines a search passes between two progress reports.
-constexpr int32_t ProgressLines = 1 << 16;
 
 // A place in the stream: before byte X of line Y, (length, Y) before its line break, (0, Count)
 // the end of the text.
 class TCursor {
 public:
-  TCursor(const TStrings& Lines, TElementPoint P, const TSearchProgress* Progress = nullptr)
-      : FLines(&Lines), FCount(Lines.Count()), FProgress(Progress) {
+  TCursor(const TStrings& Lines, TElementPoint P) : FLines(&Lines), FCount(Lines.Count()) {
     Y = std::clamp(P.Y, 0, FCount);
     Load();
     X = Y < FCount ? std::clamp<int64_t>(P.X.V, 0, Length()) : 0;
@@ -28,7 +25,6 @@ public:
   TElementPoint Point() const { return {ElementX(static_cast<int32_t>(X)), Y}; }
   bool AtEnd() const { return Y >= FCount; }
   bool AtStart() const { return Y == 0 && X == 0; }
-  bool Cancelled() const { return FCancelled; }
   // The byte after this place; the end of the text reads as a line break.
   uint8_t After() const { return X < Length() ? Byte(X) : LineBreak; }
   // The byte before this place; the start of the text reads as a line break.
@@ -138,22 +134,16 @@ private:
   void Load() { FLine = Y >= 0 && Y < FCount ? FLines->View(Y) : std::string_view(); }
   // To the next line (or the end of the text); X is the caller's to adjust.
   bool NextLine() {
-    if (Y >= FCount || !Tick()) return false;
+    if (Y >= FCount) return false;
     ++Y;
     Load();
     return true;
   }
   bool PreviousLine() {
-    if (Y <= 0 || !Tick()) return false;
+    if (Y <= 0) return false;
     --Y;
     Load();
     return true;
-  }
-  bool Tick() {
-    if (!FProgress || !*FProgress || --FTicks > 0) return true;
-    FTicks = ProgressLines;
-    FCancelled = FCancelled || !(*FProgress)(Y);
-    return !FCancelled;
   }
 
   int64_t X = 0;
@@ -161,9 +151,6 @@ private:
   const TStrings* FLines;
   int32_t FCount;
   std::string_view FLine;
-  const TSearchProgress* FProgress;
-  int32_t FTicks = ProgressLines;
-  bool FCancelled = false;
 };
 
 TElementRect Span(TElementPoint A, TElementPoint B) { return TElementRect::Of(A, B); }
@@ -233,12 +220,11 @@ int32_t LitEQ(std::string_view Pattern, const TStrings& Lines, TElementPoint& P,
 }
 
 bool Scanner(const TStrings& Lines, const TDelta& Delta, TElementPoint& P, TFindOptions Options,
-             TElementRect& Found, const TSearchProgress& Progress) {
+             TElementRect& Found) {
   const bool Forward = Options.Contains(frDown);
   const bool MatchCase = Options.Contains(frMatchCase);
   const bool WholeWord = Options.Contains(frWholeWord);
-  const TSearchProgress* Report = Progress ? &Progress : nullptr;
-  TCursor Q(Lines, P, Report);
+  TCursor Q(Lines, P);
   if (Delta.Patlen < 0) return false;
   if (Forward) {
     if (Q.AtEnd()) return false;
@@ -269,7 +255,7 @@ bool Scanner(const TStrings& Lines, const TDelta& Delta, TElementPoint& P, TFind
 }
 
 bool SearchStrings(const TStrings& Lines, TElementPoint& P, TFindOptions Options, std::string_view Pattern,
-                   TElementRect& Found, const TSearchProgress& Progress) {
+                   TElementRect& Found) {
   std::string S;
   S.reserve(Pattern.size());
   for (char C : Pattern)
@@ -279,5 +265,5 @@ bool SearchStrings(const TStrings& Lines, TElementPoint& P, TFindOptions Options
     return true;
   }
   if (!Options.Contains(frDown)) std::reverse(S.begin(), S.end());
-  return Scanner(Lines, MakeDelta(S, Options.Contains(frMatchCase)), P, Options, Found, Progress);
+  return Scanner(Lines, MakeDelta(S, Options.Contains(frMatchCase)), P, Options, Found);
 }

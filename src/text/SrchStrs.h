@@ -8,7 +8,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -27,19 +26,16 @@ struct TDelta {
   std::string Patrn;
 };
 
-// Called every so many lines a long search passes, with the line it reached; false cancels.
-using TSearchProgress = std::function<bool(int32_t Line)>;
-
 // From P: forwards the first match starting at or after P, P then just after it; backwards the
 // last match ending at or before P, P then at its start. Found is the match in text order, end
 // exclusive. Carriage returns in Pattern are ignored; an empty pattern is found at P. Options
 // read: frDown, frMatchCase, frWholeWord.
 bool SearchStrings(const TStrings& Lines, TElementPoint& P, TFindOptions Options, std::string_view Pattern,
-                   TElementRect& Found, const TSearchProgress& Progress = nullptr);
+                   TElementRect& Found);
 
 TDelta MakeDelta(std::string_view Pattern, bool MatchCase);
 bool Scanner(const TStrings& Lines, const TDelta& Delta, TElementPoint& P, TFindOptions Options,
-             TElementRect& Found, const TSearchProgress& Progress = nullptr);
+             TElementRect& Found);
 // The skip loop from P by K; true when it ran off the text, otherwise P is on a byte that can be
 // the pattern's last (in the search direction).
 bool FBound(int32_t K, const TStrings& Lines, const TDelta& Delta, TElementPoint& P, TFindOptions Options);
