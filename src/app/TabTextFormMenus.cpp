@@ -2,6 +2,7 @@
 #include "app/TabTextForm.h"
 
 #include "editing/LogActn.h"
+#include "editing/LogFindActn.h"
 #include "editing/SortActn.h"
 #include "platform/ActnList.h"
 #include "platform/ComCtrls.h"
@@ -32,17 +33,15 @@ struct TActionSpec {
   TActionMaker Maker = nullptr;  // none: a plain action described by the row
 };
 
-// The find, replace and go-to-line commands come with later work: until then they have no
-// handler, and an action without one stays disabled.
 const TActionSpec ActionSpecs[] = {
     {"ExSelectAll", "Edit", "", "", "", -1, Make<TExSelectAll>},
-    {"LogFind", "Text", "&Find...", "Find|Search for text", "Ctrl+F", 12},
-    {"LogFindNext", "Text", "Find Ne&xt", "Find Next|Find next occurence of text", "F3", 13},
-    {"LogFindThisWord", "Text", "Find &Word", "Find Word|Find next selected or current word", "F2", -1},
-    {"TextGoToLine", "Text", "&Go To Line...", "Go To Line|Ask for line number to move to", "Ctrl+G", -1},
+    {"LogFind", "Text", "", "", "", -1, Make<TLogFind>},
+    {"LogFindNext", "Text", "", "", "", -1, Make<TLogFindNext>},
+    {"LogFindThisWord", "Text", "", "", "", -1, Make<TLogFindThisWord>},
+    {"TextGoToLine", "Text", "", "", "", -1, Make<TTextGoToLine>},
     {"ExClear", "Edit", "", "", "", -1, Make<TExClear>},
-    {"TextFind", "Text", "&Find...", "Find|Search for text", "Ctrl+F", 12},
-    {"TextFindNext", "Text", "Find Ne&xt", "Find Next|Find next occurence of text", "F3", 13},
+    {"TextFind", "Text", "", "", "", -1, Make<TLogFind>},
+    {"TextFindNext", "Text", "", "", "", -1, Make<TLogFindNext>},
     {"ExCopy", "Edit", "", "", "", -1, Make<TExCopy>},
     {"ExCut", "Edit", "", "", "", -1, Make<TExCut>},
     {"ExPaste", "Edit", "", "", "", -1, Make<TExPaste>},
@@ -57,7 +56,7 @@ const TActionSpec ActionSpecs[] = {
     {"TextSetBookMark", "Text", "", "", "", -1, Make<TTextSetBookMark>},
     {"TextSortDown", "Text", "", "", "", -1, Make<TTextSortDown>},
     {"TextSortUp", "Text", "", "", "", -1, Make<TTextSortUp>},
-    {"TextReplace", "Text", "&Replace...", "Replace|Show replace dialog box", "Ctrl+R", -1},
+    {"TextReplace", "Text", "", "", "", -1, Make<TTextReplace>},
     {"TextRemoveTabs", "Text", "", "", "", -1, Make<TTextRemoveTabs>},
     {"TabbedOpen", "Tabbed", "&Open", "Open|Open a file", "Ctrl+O", 7},
     {"TabbedSave", "Tabbed", "&Save", "Save|Save current file", "Ctrl+S", 8},

@@ -87,6 +87,14 @@ public:
   TMemoryStream* Macro() const { return FMacro.get(); }
   TPlaybackEvent OnPlayback;
 
+  // Searching and replacing (EditLogSearch.cpp) ---------------------------------------------
+  // Records the search, then searches.
+  bool Search(const std::string& S, TFindOptions Options) override;
+  // Replaces the selection when it is FindText (in any letter case), else the next match; with
+  // frReplaceAll every further match in the search's direction. One undo step; the count made.
+  int32_t Replace(const std::string& FindText, const std::string& ReplaceText, TFindOptions Options);
+  void DoReplace(TObject* Sender) override;
+
   // The bookmark, number stepping and tab removal -----------------------------------------
   TCharPoint BookMark() const { return FBookMark; }
   void SetBookMark(TCharPoint P) { FBookMark = P; }
@@ -126,6 +134,8 @@ private:
   void CreateSystemCaret();
   // The 4-byte little-endian record V, whatever the lock says.
   void WriteRecord(uint32_t V);
+  // The 4-byte little-endian find options of a search or replace record.
+  void RecordOptions(TFindOptions Options);
   // Keys and typed bytes are recorded whatever the lock says: they are what the user did.
   void RecordKey(uint16_t Key, TShiftState Shift);
   void RecordTyped(const std::string& UTF8Key);

@@ -81,6 +81,11 @@ bool TEditLog::RunKeyCommand(const TKeyBinding& B, TShiftState Shift) {
     case C::Decrement: IncrementNumberAtCursor(-1); break;
     case C::Playback: Playback(); break;
     case C::ToggleRecording: SetRecording(!FRecording); break;
+    case C::FindThisWord:
+    case C::FindNext:
+    case C::ShowFind:
+    case C::ShowReplace:
+    case C::GoToLine: return TLog::RunKeyCommand(B, Shift);
   }
   return true;
 }

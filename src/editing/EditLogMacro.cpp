@@ -149,16 +149,17 @@ void TEditLog::PlayTyped(const std::string& Bytes) {
 void TEditLog::InternalPlayback(TPlayBackAction Code) {
   switch (Code) {
     case pbIncrement: IncrementNumberAtCursor(ReadInt32(*FPlayBackStream)); break;
-    case pbSearch:
-      // Nothing here searches yet; the data is passed over so that the rest plays.
-      ReadInt32(*FPlayBackStream);
-      NextPlayBackString();
+    case pbSearch: {
+      const TFindOptions Options = TFindOptions::FromBits(static_cast<uint32_t>(ReadInt32(*FPlayBackStream)));
+      Search(NextPlayBackString(), Options);
       break;
-    case pbReplace:
-      ReadInt32(*FPlayBackStream);
-      NextPlayBackString();
-      NextPlayBackString();
+    }
+    case pbReplace: {
+      const TFindOptions Options = TFindOptions::FromBits(static_cast<uint32_t>(ReadInt32(*FPlayBackStream)));
+      const std::string FindText = NextPlayBackString();
+      Replace(FindText, NextPlayBackString(), Options);
       break;
+    }
     case pbCopy: CopyToClipboard(); break;
     case pbClearSelection: ClearSelection(); break;
     case pbPaste: PasteFromClipboard(); break;

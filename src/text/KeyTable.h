@@ -18,6 +18,8 @@ enum class TKeyCommand : uint8_t {
   // Taken and recorded, doing nothing: there is no overwrite mode.
   NoOverwrite,
   SetBookMark, GotoBookMark, ExchangeWithBookMark, Increment, Decrement, Playback, ToggleRecording,
+  // Searching, for viewers and editors alike.
+  FindThisWord, FindNext, ShowFind, ShowReplace, GoToLine,
 };
 
 // Control letters reach the controls as the characters they type, the other keys as key presses.

@@ -103,6 +103,7 @@ void TLog::SetCaretPos(TCharPoint P) {
 
 void TLog::DoEnter() {
   TScrollableControl::DoEnter();
+  BindSearchComponents();
   if (FHideSelection) Repaint(FSel.Shown());
 }
 

@@ -2,6 +2,7 @@
 // expanded, the selection painted, and only changed lines repainted.
 #pragma once
 
+#include "platform/FindOptions.h"
 #include "platform/Published.h"
 #include "text/Columns.h"
 #include "text/FixFnt.h"
@@ -17,6 +18,8 @@
 
 class TApplication;
 class TLongCommand;
+class TLogFindDialog;
+class TLogReplaceDialog;
 class TStream;
 class THugeMemoryStream;
 class TTimer;
@@ -114,6 +117,24 @@ public:
   // The selection or the blank-delimited token at the caret, its quotes removed.
   std::string QuotedWordAtCursor() const;
 
+  // Searching (LogSearch.cpp) -------------------------------------------------------------------
+  // Asks for a line number and moves the caret to that line, keeping its column.
+  void ShowGotoLineDialog();
+  void ShowFindDialog();
+  void ShowReplaceDialog();
+  // Finds the shared find text again, or asks for one when there is none.
+  void FindNext();
+  // Finds the next occurrence of the identifier in the selection or at the caret.
+  void FindThisWord();
+  // The shared components, made on first use and bound to this control.
+  TLogFindDialog* FindDialogComponent();
+  TLogReplaceDialog* ReplaceDialogComponent();
+  // The components' handlers: find and report, and replace, which only an editor can do.
+  void FindWithDialog(TObject* Sender);
+  virtual void DoReplace(TObject* Sender);
+  // Selects the next match of S from the caret; with none the selection goes and the caret stays.
+  virtual bool Search(const std::string& S, TFindOptions Options);
+
   // Mouse ----------------------------------------------------------------------------------------
   // Client pixels to a position; column -1 in the left margin and while selecting lines.
   TCharPoint ConvertMouse(int32_t X, int32_t Y);
@@ -186,8 +207,7 @@ protected:
   void MouseMove(TShiftState Shift, int32_t X, int32_t Y) override;
   void MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
   bool DoMouseWheel(TShiftState Shift, int32_t WheelDelta, TPoint MousePos) override;
-  // Keys and control characters go through the key table to RunKeyCommand; the find dialogs'
-  // keys are left alone until those dialogs exist.
+  // Keys and control characters go through the key table to RunKeyCommand.
   void KeyDown(uint16_t& Key, TShiftState Shift) override;
   void UTF8KeyPress(std::string& UTF8Key) override;
   // Runs B's command for a key that came with Shift, as a viewer: the moving commands scroll, or
@@ -223,6 +243,8 @@ private:
   void MoveSelection(const TSelection& Next, bool MakeVis);
   // P to the start of its line, and with SetAnchor the anchor of a new line selection.
   void StartLineSelection(TCharPoint& P, bool SetAnchor);
+  // The shared find and replace components act on this control from now on.
+  void BindSearchComponents();
   void InvalidateCells(CharX From, CharX To, int32_t Y);
   void PaintLines(const TRect& UpdateArea, bool ShowSelection);
   // Widest line: measured at once, or for a large text by slices from the idle cycle.

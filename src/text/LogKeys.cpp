@@ -99,6 +99,11 @@ bool TLog::RunKeyCommand(const TKeyBinding& B, TShiftState Shift) {
       if (B.Arrival != TKeyArrival::Typed) return false;
       Undo();
       return true;
+    case C::FindThisWord: FindThisWord(); return true;
+    case C::FindNext: FindNext(); return true;
+    case C::ShowFind: ShowFindDialog(); return true;
+    case C::ShowReplace: ShowReplaceDialog(); return true;
+    case C::GoToLine: ShowGotoLineDialog(); return true;
     default: return false;
   }
 }

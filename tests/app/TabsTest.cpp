@@ -271,10 +271,11 @@ TEST_F(Tabs, CommandsWithoutBehaviourStayDisabled) {
     auto& A = dynamic_cast<TCustomAction&>(*List.Actions(I));
     if (A.Enabled()) Enabled += A.Name() + " ";
   }
-  // On a focused, unchanged document: no undo, nothing to copy or sort, find not there yet.
+  // On a focused, unchanged document: no undo, nothing to copy or sort.
   EXPECT_EQ(Enabled,
-            "ExSelectAll ExPaste TextDecrement TextExchangeWithBookMark TextGoToBookMark TextIncrement "
-            "TextPlayBackMacro TextRecordMacro TextSetBookMark TextRemoveTabs TabbedOpen TabbedNew ");
+            "ExSelectAll LogFind LogFindNext LogFindThisWord TextGoToLine TextFind TextFindNext ExPaste "
+            "TextDecrement TextExchangeWithBookMark TextGoToBookMark TextIncrement TextPlayBackMacro "
+            "TextRecordMacro TextSetBookMark TextReplace TextRemoveTabs TabbedOpen TabbedNew ");
   for (const char* Name : {"CopySquashedTableItem", "FontItem", "About"})
     EXPECT_FALSE(Item(Name).Enabled()) << Name;
   for (const char* Name : {"Print", "PrintPreview", "N6"}) EXPECT_FALSE(Item(Name).Visible()) << Name;

@@ -1,0 +1,62 @@
+// The main window's search commands: their menu items and shortcuts on the active document, and
+// their results in the status bar.
+#include "app/MainWindowFixture.h"
+
+#include "editing/LogFindActn.h"
+#include "text/CharPositions.h"
+#include "text/LogFind.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class MainSearch : public MainWindowTest {
+protected:
+  MainSearch() {
+    Write("s.txt", "cat x\ncat y\n");
+    Open("s.txt");
+    Form->UpdateActions();  // focuses the document
+  }
+  std::string Message() const { return Form->StatusBar->Panels()[4].Text(); }
+  std::string Selected() const { return Active().SelText(); }
+};
+
+TEST_F(MainSearch, ShortcutsFindAskForALineAndReportWhatWasNotFound) {
+  for (const char* Name : {"Find", "FindNext", "FindthisWordItem", "Replace", "GoToLineItem"}) {
+    SCOPED_TRACE(Name);
+    Form->UpdateActions();
+    EXPECT_TRUE(Item(Name).Enabled());
+  }
+  EXPECT_EQ(Item("Find").Caption(), "&Find...");
+  EXPECT_EQ(Item("Replace").Caption(), "&Replace...");
+
+  WS.MenuSide.AnswerInputQuery("cat");
+  WS.PressKey(*Form, VK_A + 5, {ssCtrl});
+  EXPECT_EQ(Active().CaretPos(), CharPoint(3, 0));
+  EXPECT_EQ(Selected(), "cat");
+  WS.PressKey(*Form, VK_F3);
+  EXPECT_EQ(Active().CaretPos(), CharPoint(3, 1));
+  WS.PressKey(*Form, VK_F3);
+  EXPECT_EQ(Message(), "Cannot find \"cat\".");
+  EXPECT_FALSE(Active().AreaSelected());
+
+  WS.MenuSide.AnswerInputQuery("1");
+  WS.PressKey(*Form, VK_A + 6, {ssCtrl});
+  EXPECT_EQ(Active().CaretPos(), CharPoint(3, 0));
+  EXPECT_EQ(Message(), "") << "the next command clears the message";
+
+  WS.PressKey(*Form, VK_F2);
+  EXPECT_EQ(Selected(), "cat");
+  EXPECT_EQ(Active().CaretPos().Y, 1);
+}
+
+TEST_F(MainSearch, ReplaceAllReportsItsCountAndSavesTheResult) {
+  WS.MenuSide.AnswerInputQuery("cat");
+  WS.MenuSide.AnswerInputQuery("dog");
+  Item("Replace").Click();
+  EXPECT_EQ(Message(), "2 replacement(s) made");
+  Form->TabbedSaveExecute(nullptr);
+  EXPECT_EQ(Read("s.txt"), "dog x\ndog y\n");
+}
+
+}  // namespace

@@ -1,0 +1,208 @@
+// Searching and replacing in a text control: what a search selects, replace and replace all with
+// their counts and their one undo step, go to line, find this word, the shared components bound
+// to the control last focused, and the macro records of searches and replaces.
+#include "base/SysUtils.h"
+#include "editing/EditFixture.h"
+#include "text/LogFind.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+TFindOptions OptionsOf(std::string_view Flags) {
+  TFindOptions O;
+  for (char C : Flags) {
+    if (C == 'D') O.Include(frDown);
+    if (C == 'C') O.Include(frMatchCase);
+    if (C == 'W') O.Include(frWholeWord);
+    if (C == 'R') O.Include(frReplace);
+    if (C == 'A') O.Include(frReplaceAll);
+  }
+  return O;
+}
+
+class EditLogSearch : public EditFixture {
+protected:
+  ~EditLogSearch() override { ::EditLogMacro.reset(); }
+  TLogFindDialog& Finder() { return *Log->FindDialogComponent(); }
+  TLogReplaceDialog& Replacer() { return *Log->ReplaceDialogComponent(); }
+};
+
+TEST_F(EditLogSearch, SearchSelectsTheMatchAndPutsTheCaretPastIt) {
+  struct TCase {
+    const char* Before;
+    const char* Flags;
+    const char* Pattern;
+    bool Found;
+    const char* After;
+  };
+  const TCase Cases[] = {
+      {"|cat cat\n", "D", "cat", true, "[cat| cat\n"},
+      {"[cat| cat\n", "D", "cat", true, "cat [cat|\n"},
+      {"cat [cat|\n", "", "cat", true, "cat |cat[\n"},
+      {"cat |cat[\n", "", "cat", true, "|cat[ cat\n"},
+      {"|ab\nb\n", "D", "b\n", true, "a[b\n|b\n"},
+      {"|a\tb\n", "D", "\tb", true, "a[\tb|\n"},
+      {"ab|c\nabc\n", "D", "x", false, "ab|c\nabc\n"},
+      {"a[b|c\n", "D", "x", false, "ab|c\n"},
+      {"|caT\n", "DC", "cat", false, "|caT\n"},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Before + std::string(" / ") + C.Pattern);
+    Load(C.Before);
+    EXPECT_EQ(Log->Search(C.Pattern, OptionsOf(C.Flags)), C.Found);
+    EXPECT_EQ(State(), C.After);
+  }
+}
+
+TEST_F(EditLogSearch, ReplaceCountsAndLeavesTheTextAsTheTableSays) {
+  struct TCase {
+    const char* Before;
+    const char* Find;
+    const char* With;
+    const char* Flags;
+    int32_t Count;
+    const char* Text;
+  };
+  const TCase Cases[] = {
+      {"|aaa\n", "a", "ab", "DA", 3, "ababab\n"},
+      {"a|aa\n", "a", "ab", "DA", 2, "aabab\n"},
+      {"aaa|\n", "a", "ab", "A", 3, "ababab\n"},
+      {"aa|a\n", "a", "ab", "A", 2, "ababa\n"},
+      {"|x cat\ncat\n", "cat", "dog", "DA", 2, "x dog\ndog\n"},
+      {"|a\nb\na\n", "a\nb", "c", "DA", 1, "c\na\n"},
+      {"|concat cat\n", "cat", "dog", "DAW", 1, "concat dog\n"},
+      {"[A|bc a\n", "a", "x", "DCR", 1, "xbc a\n"},
+      {"|abc a\n", "a", "x", "DR", 1, "xbc a\n"},
+      {"|abc\n", "", "x", "DA", 0, "abc\n"},
+      {"|abc\n", "z", "x", "DA", 0, "abc\n"},
+      {"|abc\n", "b", "", "DA", 1, "ac\n"},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Before + std::string(" / ") + C.Find + " -> " + C.With);
+    Load(C.Before);
+    EXPECT_EQ(Log->Replace(C.Find, C.With, OptionsOf(C.Flags)), C.Count);
+    EXPECT_EQ(Text(), C.Text);
+  }
+  EXPECT_TRUE(WS.Dialogs().empty());
+}
+
+TEST_F(EditLogSearch, ReplaceButtonWithNothingFoundSaysSoInABox) {
+  Load("|abc\n");
+  Replacer().SetFindText("zz");
+  Replacer().SetReplaceText("y");
+  Replacer().SetOptions(OptionsOf("D"));
+  Replacer().LastOption = frReplace;
+  WS.AnswerDialog(mrOK);
+  Replacer().DoReplace(nullptr);
+  ASSERT_EQ(WS.Dialogs().size(), 1u);
+  EXPECT_EQ(WS.Dialogs()[0].Msg, "Cannot find \"zz\".");
+  EXPECT_EQ(Text(), "abc\n");
+}
+
+TEST_F(EditLogSearch, ReplaceAllIsOneUndoStepThatRestoresTheCaret) {
+  Load("x\na|aa\nba\n");
+  EXPECT_EQ(Log->Replace("a", "ab", OptionsOf("DA")), 3);
+  EXPECT_EQ(Text(), "x\naabab\nbab\n");
+  Log->Undo();
+  EXPECT_EQ(State(), "x\na|aa\nba\n");
+  Log->Redo();
+  EXPECT_EQ(Text(), "x\naabab\nbab\n");
+  EXPECT_FALSE(Log->Lines().CanRedo());
+}
+
+TEST_F(EditLogSearch, GoToLineKeepsTheColumnAndIgnoresWhatIsNoNumber) {
+  struct TCase {
+    std::optional<std::string> Answer;
+    const char* After;
+  };
+  const TCase Cases[] = {
+      {"1", "ab|cd\nabcd\nx\n"},
+      {"2", "abcd\nab|cd\nx\n"},
+      {" 3 ", "abcd\nabcd\nx|\n"},
+      {"0", "|abcd\nabcd\nx\n"},
+      {"-5", "|abcd\nabcd\nx\n"},
+      {"99", "abcd\nabcd\nx\n|"},
+      {"-2147483648", "|abcd\nabcd\nx\n"},
+      {"abc", "abcd\nab|cd\nx\n"},
+      {"", "abcd\nab|cd\nx\n"},
+      {std::nullopt, "abcd\nab|cd\nx\n"},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Answer.value_or("(cancelled)"));
+    Load("abcd\nabcd\nx\n");
+    Log->ChangeCaretPos(CharX(2), 1, false);
+    WS.MenuSide.AnswerInputQuery(C.Answer);
+    Log->ShowGotoLineDialog();
+    EXPECT_EQ(State(), C.After);
+  }
+  const auto& Q = WS.MenuSide.InputQueries().back();
+  EXPECT_EQ(Q.Caption, "Go to Line:");
+  EXPECT_EQ(Q.Prompt, "Line Number:");
+  EXPECT_EQ(Q.Value, "");
+}
+
+TEST_F(EditLogSearch, FindThisWordSearchesForTheIdentifierAtTheCaretOrInTheSelection) {
+  Load("cat| x cat\n");
+  Log->FindThisWord();
+  EXPECT_EQ(Finder().FindText(), "cat");
+  EXPECT_EQ(State(), "cat x [cat|\n");
+
+  Load("[x+y| a x\n");
+  Log->FindThisWord();
+  EXPECT_EQ(Finder().FindText(), "x");
+  EXPECT_EQ(State(), "x+y a [x|\n");
+}
+
+TEST_F(EditLogSearch, FindNextWithNothingToFindAsksForIt) {
+  Load("|ab ab\n");
+  WS.MenuSide.AnswerInputQuery("ab");
+  Log->FindNext();
+  EXPECT_EQ(State(), "[ab| ab\n");
+  Log->FindNext();
+  EXPECT_EQ(State(), "ab [ab|\n");
+  EXPECT_EQ(WS.MenuSide.InputQueries().size(), 1u);
+}
+
+TEST_F(EditLogSearch, TheComponentsActOnTheControlLastFocusedAndForgetOneThatGoes) {
+  auto* Second = new TEditLog(Form);
+  Second->SetParent(Form);
+  Second->SetBounds(0, 200, 100, 50);
+  Second->Lines().SetText("ab\n");
+  Load("|ab\n");
+  Finder().SetFindText("b");
+  Replacer().SetFindText("b");
+  Replacer().SetReplaceText("c");
+  Second->SetFocus();
+  Finder().DoFind(nullptr);
+  EXPECT_TRUE(Second->AreaSelected());
+  EXPECT_FALSE(Log->AreaSelected());
+
+  delete Second;
+  EXPECT_EQ(Finder().Target(), nullptr);
+  Finder().DoFind(nullptr);
+  Replacer().DoReplace(nullptr);
+  EXPECT_EQ(Text(), "ab\n");
+  EXPECT_EQ(State(), "|ab\n");
+}
+
+TEST_F(EditLogSearch, SearchesAndReplacesAreRecordedAndPlayedBackAsOperations) {
+  Load("|a1 a2 a3 a4\n");
+  Log->SetRecording(true);
+  Log->Search("a", OptionsOf("D"));
+  Log->Replace("a", "b", OptionsOf("DR"));
+  Log->SetRecording(false);
+  EXPECT_EQ(Text(), "b1 a2 a3 a4\n");
+  // pbSearch (1), options frDown, the string; pbReplace (2), options, both strings.
+  const std::string Want = std::string("\x01\x00\x5f\x00" "\x01\x00\x00\x00" "\x01\x00\x00\x00" "a", 13) +
+                           std::string("\x02\x00\x5f\x00" "\x01\x02\x00\x00" "\x01\x00\x00\x00" "a" "\x01\x00\x00\x00" "b", 18);
+  ASSERT_TRUE(::EditLogMacro);
+  EXPECT_EQ(std::string(::EditLogMacro->Memory(), ::EditLogMacro->GetSize()), Want);
+
+  Log->Playback();
+  EXPECT_EQ(Text(), "b1 b2 a3 a4\n");
+}
+
+}  // namespace
