@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Edit > Paste Special pastes another program's clipboard formats: a ZIP archive as the listing
-# of its members, and text/html as its raw bytes; chosen with the keyboard, then saved.
+# of its members, and text/html as its raw bytes; chosen with the keyboard, then saved. An owner
+# that leaves before the paste leaves the document alone.
 source "$(dirname "$0")/lib.sh"
 
 XCLIP_PID=
@@ -39,6 +40,18 @@ offer application/zip "$WORK/some.zip"
 paste_special_and_save
 printf 'Zip Format\nFile: a.txtab\n\nFile: b/\nend\n' > "$WORK/expected"
 wait_until cmp -s "$WORK/expected" "$WORK/out.txt"
+
+# An owner that leaves between the listing of its formats and the paste: nothing is pasted, and
+# the editor goes on (the next paste shows it).
+offer text/html "$WORK/page.html"
+keys_to "$win" alt+e
+sleep 1
+xdotool key s
+sleep 1
+kill "$XCLIP_PID"
+wait "$XCLIP_PID" 2>/dev/null || true
+XCLIP_PID=
+xdotool key Return
 
 offer text/html "$WORK/page.html"
 paste_special_and_save
