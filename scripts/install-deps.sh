@@ -7,6 +7,7 @@ packages=(
   build-essential cmake pkg-config
   libgtk-3-dev libx11-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  zip unzip
   xvfb xauth xdotool xclip xsel x11-utils imagemagick fonts-dejavu-core adwaita-icon-theme bc
   desktop-file-utils librsvg2-bin groff-base
 )

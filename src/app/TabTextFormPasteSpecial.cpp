@@ -54,11 +54,10 @@ void TTabbedMainText::PasteSpecial(TObject* Sender) {
   THugeMemoryStream Listing;
   THugeMemoryStream& Text = WriteZipListing(Data, Listing) ? Listing : Data;
   // The text ends at its first NUL; data without one is taken to its end and no further.
-  if (Text.GetSize() == 0 || !std::memchr(Text.Memory(), 0, static_cast<size_t>(Text.GetSize()))) {
-    Text.Seek(0, soEnd);
-    Text.WriteBuffer("", 1);
-  }
+  auto Size = static_cast<size_t>(Text.GetSize());
+  const void* Nul = Size ? std::memchr(Text.Memory(), 0, Size) : nullptr;
+  size_t Length = Nul ? static_cast<size_t>(static_cast<const char*>(Nul) - Text.Memory()) : Size;
   // A format that yields no data pastes nothing, and leaves a selection alone.
-  if (*Text.Memory() == '\0') return;
-  Memo->SetSelTextBuf(Text.Memory());
+  if (Length == 0) return;
+  Memo->SetSelTextBuf(Text.Memory(), Length);
 }

@@ -44,6 +44,8 @@ public:
   // P is NUL-terminated; CR, LF, CR LF and LF CR each break a line.
   void InsertTextBuf(const char* P);
   void SetSelTextBuf(const char* P);
+  // The Length bytes at P, which need no NUL; for large blocks whose length is known.
+  void SetSelTextBuf(const char* P, size_t Length);
   // Up to the first NUL of S; an empty S still deletes the selection.
   void SetSelText(const std::string& S);
   void PasteFromClipboard() override;

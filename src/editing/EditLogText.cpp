@@ -149,10 +149,12 @@ void TEditLog::InsertText(std::string_view Text) {
   if (I < Text.size()) InsertString(std::string(Text.substr(I)));
 }
 
-void TEditLog::SetSelTextBuf(const char* P) {
+void TEditLog::SetSelTextBuf(const char* P) { SetSelTextBuf(P, std::strlen(P)); }
+
+void TEditLog::SetSelTextBuf(const char* P, size_t Length) {
   TUpdateGuard<TEditLog> Guard(*this);
   if (AreaSelected()) ClearSelection();
-  InsertTextBuf(P);
+  InsertText({P, Length});
 }
 
 void TEditLog::SetSelText(const std::string& S) { SetSelTextBuf(S.c_str()); }

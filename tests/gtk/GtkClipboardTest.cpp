@@ -1,5 +1,6 @@
 // Tests of the GTK clipboard with other programs: large blocks both ways, text formats, an owner that never answers.
 #include "GtkTest.h"
+#include "gtk/support/GtkManyFormatsOwner.h"
 #include "gtk/support/GtkSilentOwner.h"
 #include "headless/ScratchDir.h"
 #include "platform/gtk/GtkWidgetSet.h"
@@ -188,6 +189,18 @@ TEST_F(GtkClipboard, AnOwnerThatNeverAnswersGivesNoDataAndDoesNotFreezeTheLoop) 
   Block.SetFromClipboard(CF_PREFTEXT);
   EXPECT_EQ(Bytes(Block), std::string(1, '\0'));
   EXPECT_EQ(PrimarySelection().GetAsText(), "selected");
+}
+
+TEST_F(GtkClipboard, HundredsOfFormatsAreListedInOrderAndEachGivesItsOwnBytes) {
+  TManyFormatsOwner Owner("application/x-quillpad-format-", 300, 298);
+  std::vector<TClipboardFormat> Ours;
+  for (const TClipboardFormat& F : Clipboard().Formats())
+    if (F.starts_with("application/x-quillpad-format-")) Ours.push_back(F);
+  EXPECT_EQ(Ours, Owner.Names());
+  std::optional<TClipboardBlock> Last = Clipboard().GetBlock(Owner.Names()[299]);
+  ASSERT_TRUE(Last);
+  EXPECT_EQ(std::string(Last->Data.get(), Last->Size), TManyFormatsOwner::Answer(299));
+  EXPECT_FALSE(Clipboard().GetBlock(Owner.Names()[298]));
 }
 
 }  // namespace
