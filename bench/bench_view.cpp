@@ -5,6 +5,7 @@
 //
 // The text is generated in memory (80-byte tabular lines, as bench/run.sh makes them) and drawn
 // through the headless widget set onto a canvas that only counts what it is given.
+#include "CountingPaint.h"
 #include "base/Streams.h"
 #include "headless/HeadlessWidgetSet.h"
 #include "platform/Forms.h"
@@ -27,23 +28,6 @@ namespace {
 constexpr int32_t TextLines = 12500000;
 constexpr int32_t FarLine = 12000000;
 constexpr int32_t ScreenWidth = 1920, ScreenHeight = 1080;
-
-class TCountingCanvas : public TWSCanvas {
-public:
-  explicit TCountingCanvas(TRect Area) : FArea(Area) {}
-  TRect PaintArea() const override { return FArea; }
-  void SetClipRect(const TRect&) override {}
-  void FillRect(const TRect&, TColor) override { ++Fills; }
-  void FrameRect(const TRect&, TColor, int32_t) override {}
-  void TextOut(int32_t, int32_t, const std::string& Text, const TWSFont&, TColor) override {
-    ++TextOuts;
-    Bytes += Text.size();
-  }
-  int64_t Fills = 0, TextOuts = 0, Bytes = 0;
-
-private:
-  TRect FArea;
-};
 
 // The generated text, a full-screen view of it, and the reference pass's best time.
 struct TScene {
@@ -85,15 +69,7 @@ struct TScene {
     Form.reset();
     WidgetSet = nullptr;
   }
-  // Paints what waits to be repainted; a full screen when asked.
-  TCountingCanvas Paint(bool Full) {
-    TRect R = THeadlessWidgetSet::TakeInvalid(*Log);
-    if (Full) R = {0, 0, Log->Width(), Log->Height()};
-    THeadlessWidgetSet::NativeOf(*Log).Scrolls.clear();  // kept for tests; here they would only pile up
-    TCountingCanvas Canvas(R);
-    Log->WSPaint(Canvas);
-    return Canvas;
-  }
+  TCountingCanvas Paint(bool Full) { return PaintCounting(*Log, Full); }
 };
 
 TScene& Scene() {

@@ -26,38 +26,6 @@ bool MarkAt(std::string_view Line, size_t Pos) {
   return N > 1 && IsCombiningMark(Decode(Line, Pos, N));
 }
 
-struct TWalk {
-  int64_t Cells = 0;
-  size_t Pos = 0;
-};
-
-// Walks whole cells from the start of Line while the byte offset is below ByteLimit and the
-// cell count below CellLimit; a cell that crosses a limit is taken whole. Counts in 64 bits:
-// many tabs at a wide spacing would overflow 32.
-TWalk WalkCells(std::string_view Line, int32_t TabSpacing, size_t ByteLimit, int64_t CellLimit) {
-  const auto* P = reinterpret_cast<const unsigned char*>(Line.data());
-  const size_t N = Line.size();
-  TWalk W;
-  while (W.Pos < N && W.Pos < ByteLimit && W.Cells < CellLimit) {
-    // Most of tabular text is plain ASCII: a cell per byte, jumped over as far as the limits
-    // allow. The last plain byte before a non-ASCII one is walked as a cell of its own, since
-    // combining marks may follow it.
-    size_t Room = std::min({N - W.Pos, ByteLimit - W.Pos, static_cast<size_t>(CellLimit - W.Cells)});
-    size_t Run = 0;
-    while (Run < Room && P[W.Pos + Run] < 0x80 && P[W.Pos + Run] != '\t') ++Run;
-    if (Run > 0 && W.Pos + Run < N && P[W.Pos + Run] >= 0x80) --Run;
-    if (Run > 0) {
-      W.Pos += Run;
-      W.Cells += static_cast<int64_t>(Run);
-      continue;
-    }
-    if (P[W.Pos] == '\t') W.Cells += TabSpacing - W.Cells % TabSpacing;
-    else ++W.Cells;
-    W.Pos += CellLength(Line, W.Pos);
-  }
-  return W;
-}
-
 }  // namespace
 
 size_t CodePointLength(std::string_view Line, size_t Pos) {
@@ -89,18 +57,42 @@ size_t CellLength(std::string_view Line, size_t Pos) {
   return End - Pos;
 }
 
-CharX TabCharPos(std::string_view Line, ElementX E, int32_t TabSpacing) {
-  if (E.V <= 0) return CharX(E.V);
-  return CharX(ClampToInt32(WalkCells(Line, TabSpacing, static_cast<size_t>(E.V), INT64_MAX).Cells));
+TCellStop WalkCells(std::string_view Line, int32_t TabSpacing, TCellStop From, size_t ByteLimit, int64_t CellLimit) {
+  const auto* P = reinterpret_cast<const unsigned char*>(Line.data());
+  const size_t N = Line.size();
+  TCellStop W = From;
+  while (W.Pos < N && W.Pos < ByteLimit && W.Cells < CellLimit) {
+    // Most of tabular text is plain ASCII: a cell per byte, jumped over as far as the limits
+    // allow. The last plain byte before a non-ASCII one is walked as a cell of its own, since
+    // combining marks may follow it.
+    size_t Room = std::min({N - W.Pos, ByteLimit - W.Pos, static_cast<size_t>(CellLimit - W.Cells)});
+    size_t Run = 0;
+    while (Run < Room && P[W.Pos + Run] < 0x80 && P[W.Pos + Run] != '\t') ++Run;
+    if (Run > 0 && W.Pos + Run < N && P[W.Pos + Run] >= 0x80) --Run;
+    if (Run > 0) {
+      W.Pos += Run;
+      W.Cells += static_cast<int64_t>(Run);
+      continue;
+    }
+    if (P[W.Pos] == '\t') W.Cells += TabSpacing - W.Cells % TabSpacing;
+    else ++W.Cells;
+    W.Pos += CellLength(Line, W.Pos);
+  }
+  return W;
 }
 
-ElementX UnTabCharPos(std::string_view Line, CharX C, int32_t TabSpacing) {
+CharX TabCharPos(std::string_view Line, ElementX E, int32_t TabSpacing, TCellStop From) {
+  if (E.V <= 0) return CharX(E.V);
+  return CharX(ClampToInt32(WalkCells(Line, TabSpacing, From, static_cast<size_t>(E.V), INT64_MAX).Cells));
+}
+
+ElementX UnTabCharPos(std::string_view Line, CharX C, int32_t TabSpacing, TCellStop From) {
   if (C.V <= 0) return ElementX(C.V);
-  return ElementX(static_cast<int32_t>(WalkCells(Line, TabSpacing, SIZE_MAX, C.V).Pos));
+  return ElementX(static_cast<int32_t>(WalkCells(Line, TabSpacing, From, SIZE_MAX, C.V).Pos));
 }
 
 int32_t LineWidth(std::string_view Line, int32_t TabSpacing) {
-  return ClampToInt32(WalkCells(Line, TabSpacing, SIZE_MAX, INT64_MAX).Cells);
+  return ClampToInt32(WalkCells(Line, TabSpacing, {}, SIZE_MAX, INT64_MAX).Cells);
 }
 
 std::string ExpandTabs(std::string_view Line, int32_t TabSpacing) {

@@ -68,15 +68,22 @@ void TLog::FixedFontChanged() {
 
 // ---- columns ------------------------------------------------------------------------------------
 
+TLineCells TLog::Cells(int32_t Line) const {
+  std::string_view Text = FLines->View(Line);
+  // The report of a change drops the line's index; until then the line may change again.
+  if (FLines->ChangePending(Line)) return {Text, FTabSpacing};
+  return {Text, FTabSpacing, FColumnIndexes.Find(Line, Text, FTabSpacing)};
+}
+
 // Outside the text a column has no line to measure it by; it passes with its raw value.
 CharX TLog::TabCharPos(ElementX X, int32_t Line) const {
   if (Line < 0 || Line >= FLines->Count()) return CharX(X.V);
-  return ::TabCharPos(FLines->View(Line), X, FTabSpacing);
+  return Cells(Line).TabCharPos(X);
 }
 
 ElementX TLog::UnTabCharPos(CharX X, int32_t Line) const {
   if (Line < 0 || Line >= FLines->Count()) return ElementX(X.V);
-  return ::UnTabCharPos(FLines->View(Line), X, FTabSpacing);
+  return Cells(Line).UnTabCharPos(X);
 }
 
 TCharPoint TLog::CharPos(TElementPoint P) const { return {TabCharPos(P.X, P.Y), P.Y}; }

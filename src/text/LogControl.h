@@ -4,9 +4,11 @@
 
 #include "platform/FindOptions.h"
 #include "platform/Published.h"
+#include "text/ColumnIndexCache.h"
 #include "text/Columns.h"
 #include "text/FixFnt.h"
 #include "text/KeyTable.h"
+#include "text/LineCells.h"
 #include "text/LogStringList.h"
 #include "text/ScrlCtrl.h"
 #include "text/Selection.h"
@@ -61,6 +63,9 @@ public:
   bool RateLimit() const { return FRateLimit; }
   void SetRateLimit(bool Value) { FRateLimit = Value; }
 
+  // Line's cells for the column conversions; a long line walks from the checkpoints of its
+  // index, kept until the line changes. Line is within the text.
+  TLineCells Cells(int32_t Line) const;
   // Column conversions of line Line; a line outside the text or a column <= 0 passes unchanged.
   CharX TabCharPos(ElementX X, int32_t Line) const;
   ElementX UnTabCharPos(CharX X, int32_t Line) const;
@@ -229,8 +234,7 @@ private:
   public:
     explicit TViewLines(const TLog& Log) : FLog(Log) {}
     int32_t LineCount() const override { return FLog.FLines->Count(); }
-    std::string_view LineText(int32_t Line) const override { return FLog.FLines->View(Line); }
-    int32_t TabSpacing() const override { return FLog.FTabSpacing; }
+    TLineCells Cells(int32_t Line) const override { return FLog.Cells(Line); }
 
   private:
     const TLog& FLog;
@@ -255,6 +259,7 @@ private:
   void MeasureChange(TLogChangeType ChangeType, int32_t First, int32_t Last);
 
   std::unique_ptr<TLogStringList> FLines;
+  mutable TColumnIndexCache FColumnIndexes;  // built by the conversions, which are const
   std::unique_ptr<TFixedFont> FFixedFont;
   TPoint FCharSize;
   int32_t FMaxWidth = -1;

@@ -30,7 +30,7 @@ void TLog::CheckLines(int32_t First, int32_t Last) {
   // would pass for the widest of all.
   if (FMaxWidth < 0 && (First > 0 || Last < Count - 1)) return;
   for (int32_t I = std::max(0, First), End = std::min(Last, Count - 1); I <= End; ++I)
-    FMaxWidth = std::max(FMaxWidth, LineWidth(FLines->View(I), FTabSpacing));
+    FMaxWidth = std::max(FMaxWidth, Cells(I).Width());
 }
 
 void TLog::FindMaxWidth() {
@@ -55,7 +55,7 @@ bool TLog::ScanWidthSlice() {
   while (FWidthScanLine < End) {
     const int32_t ChunkEnd = ClampToInt32(std::min<int64_t>(End, int64_t(FWidthScanLine) + ClockLines));
     for (; FWidthScanLine < ChunkEnd; ++FWidthScanLine)
-      FMaxWidth = std::max(FMaxWidth, LineWidth(FLines->View(FWidthScanLine), FTabSpacing));
+      FMaxWidth = std::max(FMaxWidth, Cells(FWidthScanLine).Width());
     if (GetTickCount64() - Start >= SliceMs) break;
   }
   bool Finished = FWidthScanLine >= Count;
@@ -88,6 +88,9 @@ void TLog::MeasureChange(TLogChangeType ChangeType, int32_t First, int32_t Last)
 }
 
 void TLog::LinesChanged(TLogChangeType ChangeType, int32_t First, int32_t Last) {
+  // Before anything measures: the indexes of lines that changed or moved are stale.
+  if (ChangeType == loAll) FColumnIndexes.Clear();
+  else if (ChangeType == loRange) FColumnIndexes.Drop(First, Last);
   int64_t Now = GetTickCount64();
   // A change held back is still measured, so that the widest line is not missed.
   if (UpdatePending) {

@@ -54,7 +54,7 @@ void TLog::PaintLines(const TRect& UpdateArea, bool ShowSelection) {
   };
 
   for (int32_t I = FirstLine; I < EndLine; ++I, Y += LineHeight) {
-    TLineRuns Runs(FLines->View(I), HP, MaxCol, FTabSpacing);
+    TLineRuns Runs(Cells(I), HP, MaxCol);
     int32_t Bottom = std::min(Y + LineHeight, P.Bottom);
     auto Draw = [&](int32_t UpTo) {
       Runs.Next(UpTo);

@@ -6,7 +6,6 @@
 #include "platform/Clipboard.h"
 #include "platform/UpdateGuard.h"
 #include "text/Huge.h"
-#include "text/LogColumns.h"
 
 #include <algorithm>
 #include <cstring>
@@ -16,14 +15,14 @@ namespace {
 // Hands the bytes of area R to Out(pointer, count) in order, lines separated by a line feed.
 // Whole lines need no walk over their text, so a large copy costs a memcpy per line.
 template <class TOut>
-void WalkArea(const TLogStringList& Lines, int32_t TabSpacing, const TCharRect& R, bool Column, TOut&& Out) {
-  const int32_t Count = Lines.Count();
+void WalkArea(const TLog& Log, const TCharRect& R, bool Column, TOut&& Out) {
+  const int32_t Count = Log.Lines().Count();
   auto Chunk = [&](int32_t Line, CharX FromCol, CharX ToCol) {
     if (Line < 0 || Line >= Count) return;
-    std::string_view S = Lines.View(Line);
-    ElementX A = FromCol <= CharX(0) ? ElementX(0) : ::UnTabCharPos(S, FromCol, TabSpacing);
-    ElementX B = ToCol == LineEnd<CharX> ? ElementX(static_cast<int32_t>(S.size()))
-                                         : ::UnTabCharPos(S, ToCol, TabSpacing);
+    const TLineCells Cells = Log.Cells(Line);
+    std::string_view S = Cells.Text();
+    ElementX A = FromCol <= CharX(0) ? ElementX(0) : Cells.UnTabCharPos(FromCol);
+    ElementX B = ToCol == LineEnd<CharX> ? ElementX(static_cast<int32_t>(S.size())) : Cells.UnTabCharPos(ToCol);
     if (A < B) Out(S.data() + A.V, static_cast<size_t>(B - A));
   };
   auto Newline = [&] { Out("\n", 1); };
@@ -74,11 +73,11 @@ private:
 int64_t TLog::SaveAreaToStream(TStream* Stream, const TCharRect& R, bool Column) const {
   if (!Stream) {
     int64_t Bytes = 0;
-    WalkArea(*FLines, FTabSpacing, R, Column, [&](const char*, size_t N) { Bytes += static_cast<int64_t>(N); });
+    WalkArea(*this, R, Column, [&](const char*, size_t N) { Bytes += static_cast<int64_t>(N); });
     return Bytes;
   }
   auto Writer = std::make_unique<TBufferedWriter>(*Stream);
-  WalkArea(*FLines, FTabSpacing, R, Column, *Writer);
+  WalkArea(*this, R, Column, *Writer);
   (*Writer)("", 1);
   Writer->Flush();
   return 0;
@@ -101,7 +100,7 @@ int64_t TLog::GetSelTextBuf(char* Buffer, int64_t BufSize) const {
   char* Cursor = Buffer;
   char* const Last = Buffer + BufSize - 1;  // kept for the NUL
   if (AreaSelected()) {
-    WalkArea(*FLines, FTabSpacing, FSel.Rect, FSel.Column, [&](const char* P, size_t N) {
+    WalkArea(*this, FSel.Rect, FSel.Column, [&](const char* P, size_t N) {
       N = std::min(N, static_cast<size_t>(Last - Cursor));
       std::memcpy(Cursor, P, N);
       Cursor += N;

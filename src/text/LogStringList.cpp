@@ -209,6 +209,10 @@ bool TLogStringList::ContentRange(int32_t& First, int32_t& Last) const {
   return true;
 }
 
+bool TLogStringList::ChangePending(int32_t Line) const {
+  return FUpdateType == loAll || (FUpdateType == loRange && FFirst <= Line && Line <= FLast);
+}
+
 void TLogStringList::DoLogChange() {
   if (FUpdating) return;
   TLogChangeType Type = FUpdateType;

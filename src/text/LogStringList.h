@@ -83,6 +83,9 @@ public:
   // so the owner can measure what changed without walking to the end of the text. Read it
   // during OnLogChanged; it restarts with the next change range.
   bool ContentRange(int32_t& First, int32_t& Last) const;
+  // Line changed or moved in a change not yet reported through OnLogChanged (inside an update
+  // bracket, or while the change is made).
+  bool ChangePending(int32_t Line) const;
 
   // Drops the oldest third of the lines (log mode's line limit); one loAll notification.
   void DiscardFirstThird();

@@ -2,8 +2,6 @@
 // caret that other commands take as their argument.
 #include "text/LogControl.h"
 
-#include "text/LogColumns.h"
-
 #include <algorithm>
 
 namespace {
@@ -59,16 +57,17 @@ TCharRect TLog::FindWordAt(TCharPoint P) const {
   const int32_t Count = FLines->Count();
   if (Count == 0) return {};
   const int32_t Line = std::clamp(P.Y, 0, Count - 1);
-  std::string_view S = FLines->View(Line);
+  const TLineCells C = Cells(Line);
+  std::string_view S = C.Text();
   const int32_t L = static_cast<int32_t>(S.size());
-  const int32_t E = std::clamp(::UnTabCharPos(S, P.X, FTabSpacing).V, 0, std::max(L - 1, 0));
+  const int32_t E = std::clamp(C.UnTabCharPos(P.X).V, 0, std::max(L - 1, 0));
   int32_t Start = E;
   while (Start > 0 && !IsInWord(S[Start])) --Start;
   while (Start > 0 && IsInWord(S[Start - 1])) --Start;
   int32_t Stop = E;
   while (Stop < L && IsInWord(S[Stop])) ++Stop;
   while (Stop < L && !IsInWord(S[Stop])) ++Stop;
-  return {::TabCharPos(S, ElementX(Start), FTabSpacing), Line, ::TabCharPos(S, ElementX(Stop), FTabSpacing), Line};
+  return {C.TabCharPos(ElementX(Start)), Line, C.TabCharPos(ElementX(Stop)), Line};
 }
 
 std::string TLog::WordAtCursor(const std::function<bool(char)>& Filter) const {

@@ -36,9 +36,8 @@ TCharPoint TSelection::MakeSane(const TLineSource& Lines, TCharPoint P, bool Col
     P.Y = Count;
     if (!ColumnMode) P.X = CharX(0);
   } else if (!ColumnMode) {
-    std::string_view Line = Lines.LineText(P.Y);
-    const int32_t Spacing = Lines.TabSpacing();
-    P.X = TabCharPos(Line, UnTabCharPos(Line, P.X, Spacing), Spacing);
+    const TLineCells Line = Lines.Cells(P.Y);
+    P.X = Line.TabCharPos(Line.UnTabCharPos(P.X));
   }
   P.X = std::max(P.X, CharX(0));
   return P;

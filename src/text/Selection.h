@@ -3,19 +3,19 @@
 #pragma once
 
 #include "text/Columns.h"
+#include "text/LineCells.h"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
-// The text a selection is measured against: its lines and the spacing of their tab stops.
+// The text a selection is measured against: its lines, as cells for the column conversions.
 class TLineSource {
 public:
   virtual int32_t LineCount() const = 0;
   // Line is within 0 .. LineCount() - 1.
-  virtual std::string_view LineText(int32_t Line) const = 0;
-  virtual int32_t TabSpacing() const = 0;
+  virtual TLineCells Cells(int32_t Line) const = 0;
 
 protected:
   ~TLineSource() = default;

@@ -123,7 +123,7 @@ struct TRun {
 
 // The runs of one line cut at the given view columns, then one to the end of the view.
 std::vector<TRun> Runs(const std::string& Line, int32_t HorzPosition, int32_t MaxCol, std::vector<int32_t> Cuts) {
-  TLineRuns R(Line, HorzPosition, MaxCol, 8);
+  TLineRuns R(TLineCells(Line, 8), HorzPosition, MaxCol);
   std::vector<TRun> Result;
   Cuts.push_back(INT32_MAX);
   for (int32_t UpTo : Cuts) {

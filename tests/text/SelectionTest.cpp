@@ -15,8 +15,7 @@ class TLines final : public TLineSource {
 public:
   explicit TLines(std::vector<std::string> Lines) : FLines(std::move(Lines)) {}
   int32_t LineCount() const override { return static_cast<int32_t>(FLines.size()); }
-  std::string_view LineText(int32_t Line) const override { return FLines.at(static_cast<size_t>(Line)); }
-  int32_t TabSpacing() const override { return 8; }
+  TLineCells Cells(int32_t Line) const override { return {FLines.at(static_cast<size_t>(Line)), 8}; }
 
 private:
   std::vector<std::string> FLines;
