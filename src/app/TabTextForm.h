@@ -19,6 +19,8 @@ class TMenuItem;
 class TOpenDialog;
 class TPageControl;
 class TPopupMenu;
+class TProject;
+class TRecentFiles;
 class TSaveDialog;
 class TStatusBar;
 class TTabSheet;
@@ -67,6 +69,8 @@ public:
   void FileExitClick(TObject* Sender);
   void SetTabSpacingClick(TObject* Sender);
   void AlienNewlineClick(TObject* Sender);
+  void AboutClick(TObject* Sender);
+  void MRUFileListMRUItemClick(TObject* Sender, const std::string& AFilename);
   // The file named at the active document's caret: as written when it exists, else beside the
   // document's file when it exists there, else as written after an error box. Empty: no name.
   std::string FileAtCursor();
@@ -133,6 +137,10 @@ public:
   TImageList* Images = nullptr;
   TOpenDialog* OpenDialog = nullptr;
   TSaveDialog* SaveDialog = nullptr;
+  // The build's identity, shown by Help > About.
+  TProject* Project = nullptr;
+  // The File menu's most recently closed files, kept in $HOME/.Slave.
+  TRecentFiles* RecentFiles = nullptr;
   // The empty untitled tab the next new or opened document takes over; none once a file was
   // opened, until the last tab closes.
   TTabSheet* InitialTabSheet = nullptr;
@@ -148,6 +156,8 @@ private:
   void CreateTabPopupMenu();
   void CreateStatusBar();
   void CreatePageControl();
+  // The about box's project and the recent files (TabTextFormDesktop.cpp).
+  void CreateDesktopComponents();
   TMenuItem& MenuItem(const std::string& Name) const;
   TAction& Action(const std::string& Name) const;
   // Every tab's document, first to last, at the time of the call.

@@ -275,7 +275,7 @@ TEST_F(Tabs, CommandsWithoutBehaviourStayDisabled) {
   EXPECT_EQ(Enabled,
             "ExSelectAll ExPaste TextDecrement TextExchangeWithBookMark TextGoToBookMark TextIncrement "
             "TextPlayBackMacro TextRecordMacro TextSetBookMark TextRemoveTabs TabbedOpen TabbedNew ");
-  for (const char* Name : {"PasteSpecialItem", "CopySquashedTableItem", "FontItem", "About"})
+  for (const char* Name : {"PasteSpecialItem", "CopySquashedTableItem", "FontItem"})
     EXPECT_FALSE(Item(Name).Enabled()) << Name;
   for (const char* Name : {"Print", "PrintPreview", "N6"}) EXPECT_FALSE(Item(Name).Visible()) << Name;
   for (const char* Name : {"KeepBackup", "PreserveNewline", "Slave"}) EXPECT_TRUE(Item(Name).Checked()) << Name;
