@@ -39,6 +39,7 @@ public:
     ++TextOuts;
     Bytes += Text.size();
   }
+  void DrawIcon(const TRect&, const std::string&) override {}
   int64_t Fills = 0, TextOuts = 0, Bytes = 0;
 
 private:

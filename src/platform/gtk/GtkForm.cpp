@@ -69,6 +69,7 @@ public:
     if (Modal && Main && Main != &FForm && Main->HandleAllocated())
       Over = GTK_WINDOW(dynamic_cast<TGtkForm&>(Main->Handle()).Outer());
     gtk_window_set_transient_for(GTK_WINDOW(Outer()), Over);
+    if (Over) gtk_window_set_position(GTK_WINDOW(Outer()), GTK_WIN_POS_CENTER_ON_PARENT);
   }
 
   void SetMenuBar(GtkWidget* MenuBar) {
