@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   for (size_t Start = 0; Start < Input.size() && Written.size() < 8;) {
     size_t End = Input.find_first_of("\r\n", Start);
     if (End == std::string::npos) End = Input.size();
-    Written.push_back("F" + std::to_string(Written.size()) + "=" + Input.substr(Start, End - Start));
+    Written.push_back(std::string("F").append(std::to_string(Written.size())).append("=").append(Input, Start, End - Start));
     Start = End + 1;
   }
   File.EraseSection("MRU Items");

@@ -99,7 +99,8 @@ void TAboutBox::Prepare(const TProject& Project, std::string Extra) {
   Add(CheckStr(Project.Comment));
   Add(CheckStr(Project.Copyright));
   Add(CheckStr(Project.Company));
-  Add("\n" + DetermineCPU(true));
+  // Appended rather than "\n" + a temporary, which GCC 12 at -O3 misreads as an overlapping copy.
+  Add(std::string("\n").append(DetermineCPU(true)));
 }
 
 void TAboutBox::Add(const std::string& S) {

@@ -33,7 +33,8 @@ std::vector<std::string> NamesOf(const std::vector<std::string>& Lines) {
 }  // namespace
 
 std::string RecentCaption(int32_t Index, const std::string& FileName) {
-  if (Index < 9) return "&" + std::to_string(Index + 1) + " " + FileName;
+  // Built by appending: GCC 12 at -O3 misreads "text" + a temporary as an overlapping copy.
+  if (Index < 9) return std::string("&").append(std::to_string(Index + 1)).append(" ").append(FileName);
   if (Index == 9) return "1&0 " + FileName;
   return FileName;
 }
@@ -149,7 +150,7 @@ void TRecentFiles::SaveToRegistry() {
     std::erase_if(Merged, [](const std::string& S) { return S.find_first_of("\r\n") != std::string::npos; });
     if (Merged.size() > static_cast<size_t>(FMaxItems)) Merged.resize(static_cast<size_t>(FMaxItems));
     File.EraseSection(AutoSaveKey);
-    for (size_t I = 0; I < Merged.size(); ++I) File.WriteString(AutoSaveKey, "F" + std::to_string(I), Merged[I]);
+    for (size_t I = 0; I < Merged.size(); ++I) File.WriteString(AutoSaveKey, std::string("F").append(std::to_string(I)), Merged[I]);
   });
   Ini->UpdateFile();
 }
