@@ -16,6 +16,7 @@ public:
   void SetClipRect(const TRect&) override {}
   void FillRect(const TRect&, TColor) override { ++Fills; }
   void FrameRect(const TRect&, TColor, int32_t) override {}
+  void DrawIcon(const TRect&, const std::string&) override {}
   void TextOut(int32_t, int32_t, const std::string& Text, const TWSFont&, TColor) override {
     ++TextOuts;
     Bytes += Text.size();

@@ -4,6 +4,7 @@
 #include "app/CommandLine.h"
 #include "app/FileMemo.h"
 #include "app/IPCcompat.h"
+#include "app/Recent.h"
 #include "base/SysUtils.h"
 #include "platform/ActnList.h"
 #include "platform/Application.h"
@@ -44,6 +45,7 @@ TTabbedMainText::TTabbedMainText(TComponent* AOwner) : TCustomForm(AOwner) {
   CreateToolBar();
   CreateStatusBar();
   CreatePageControl();
+  CreateDesktopComponents();
   OpenDialog = new TOpenDialog(this);
   OpenDialog->SetName("OpenDialog");
   OpenDialog->SetFilter(OpenFilter);
@@ -94,6 +96,7 @@ bool TTabbedMainText::SlaveChecked() const { return MenuItem("Slave").Checked();
 void TTabbedMainText::UpdateActions() {
   if (Loading()) return;
   TCustomForm::UpdateActions();
+  RecentFiles->DoPendingUpdate();
   TFileMemo* Memo = ActiveMemo();
   if (!Memo) return;
   if (ActiveControl() != Memo && Memo->CanFocus()) SetActiveControl(Memo);

@@ -19,6 +19,8 @@ class TMenuItem;
 class TOpenDialog;
 class TPageControl;
 class TPopupMenu;
+class TProject;
+class TRecentFiles;
 class TSaveDialog;
 class TStatusBar;
 class TTabSheet;
@@ -75,6 +77,8 @@ public:
   void PasteSpecialItemClick(TObject* Sender);
   // An entry of that sub-menu: its format's bytes as text, or the listing of a ZIP archive.
   void PasteSpecial(TObject* Sender);
+  void AboutClick(TObject* Sender);
+  void MRUFileListMRUItemClick(TObject* Sender, const std::string& AFilename);
   // The file named at the active document's caret: as written when it exists, else beside the
   // document's file when it exists there, else as written after an error box. Empty: no name.
   std::string FileAtCursor();
@@ -142,6 +146,10 @@ public:
   TImageList* Images = nullptr;
   TOpenDialog* OpenDialog = nullptr;
   TSaveDialog* SaveDialog = nullptr;
+  // The build's identity, shown by Help > About.
+  TProject* Project = nullptr;
+  // The File menu's most recently closed files, kept in $HOME/.Slave.
+  TRecentFiles* RecentFiles = nullptr;
   // The empty untitled tab the next new or opened document takes over; none once a file was
   // opened, until the last tab closes.
   TTabSheet* InitialTabSheet = nullptr;
@@ -157,6 +165,8 @@ private:
   void CreateTabPopupMenu();
   void CreateStatusBar();
   void CreatePageControl();
+  // The about box's project and the recent files (TabTextFormDesktop.cpp).
+  void CreateDesktopComponents();
   TMenuItem& MenuItem(const std::string& Name) const;
   TAction& Action(const std::string& Name) const;
   // Makes the Paste Special entries those of Formats; with none, one disabled entry says so, so

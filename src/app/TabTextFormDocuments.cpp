@@ -3,6 +3,7 @@
 
 #include "app/FileMemo.h"
 #include "app/LoadProgress.h"
+#include "app/Recent.h"
 #include "app/SameFile.h"
 #include "base/Exceptions.h"
 #include "base/SysUtils.h"
@@ -67,6 +68,7 @@ void TTabbedMainText::DocumentRenamed(TFileMemo& Memo) {
 }
 
 void TTabbedMainText::CloseDocument(TFileMemo& Memo) {
+  RecentFiles->AddItem(Memo.FileName());
   TTabSheet* Sheet = Memo.TabSheet();
   if (PageControl->ActivePage() == Sheet) {
     int32_t Index = Sheet->PageIndex();

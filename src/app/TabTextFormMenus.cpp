@@ -153,7 +153,7 @@ const TItemSpec MainMenuSpecs[] = {
     {2, "", "100%", "", "", "", -1, ikDisabled},
     {2, "", "75%", "", "", "", -1, ikDisabled},
     {0, "HelpItem", "&Help", "", "", "", -1, ikPlain},
-    {1, "About", "&About ...", "", "", "", -1, ikDisabled},
+    {1, "About", "&About ...", "", "", "", -1, ikPlain},
 };
 
 const TItemSpec TabPopupSpecs[] = {

@@ -86,6 +86,25 @@ void TCustomForm::Close() {
     Hide();
 }
 
+TModalResult TCustomForm::ShowModal() {
+  if (Visible()) throw EComponentError("Cannot make a visible window modal");
+  if (!Application) throw EComponentError("No application to run a modal window");
+  FModalResult = mrNone;
+  HandleNeeded();
+  struct TModalScope {
+    TCustomForm& Form;
+    explicit TModalScope(TCustomForm& F) : Form(F) { Form.FormHandle().SetModal(true); }
+    ~TModalScope() {
+      Form.FormHandle().SetModal(false);
+      CallGuarded(&Form, [this] { Form.Hide(); });
+    }
+  } Scope(*this);
+  Show();
+  while (FModalResult == mrNone && Visible() && !Application->Terminated()) Application->HandleMessage();
+  if (FModalResult == mrNone) FModalResult = mrCancel;
+  return FModalResult;
+}
+
 void TCustomForm::SetActiveControl(TWinControl* Control) {
   if (Control && Control->GetParentForm() != this) throw EComponentError("The control is not on this form");
   FActiveControl = Control;

@@ -40,6 +40,11 @@ public:
   void Close();
   // True when OnCloseQuery (if set) allows closing.
   virtual bool CloseQuery();
+  // Shows the form and runs the application's loop until ModalResult is set or the form is
+  // closed (mrCancel); the form is hidden again on return, also when an exception passes.
+  TModalResult ShowModal();
+  TModalResult ModalResult() const { return FModalResult; }
+  void SetModalResult(TModalResult Value) { FModalResult = Value; }
 
   // The control that has the keyboard while the form is active (or gets it when it becomes active).
   TWinControl* ActiveControl() const { return FActiveControl; }
@@ -107,4 +112,5 @@ private:
   bool FDestroying = false;
   bool FAllowDropFiles = false;
   int32_t FPixelsPerInch = 96;
+  TModalResult FModalResult = mrNone;
 };

@@ -168,6 +168,8 @@ void TCanvas::ExtTextOut(int32_t X, int32_t Y, TTextOutOptions Options, const TR
   D.SetClipRect(FClipRect);
 }
 
+void TCanvas::DrawIcon(const TRect& R, const std::string& IconName) { Device().DrawIcon(R, IconName); }
+
 TSize TCanvas::TextExtent(const std::string& Text) const { return FFont.GetHandle()->TextExtent(Text); }
 
 TTextMetric TCanvas::GetTextMetrics() const { return FFont.GetHandle()->GetTextMetrics(); }

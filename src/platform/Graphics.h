@@ -112,6 +112,7 @@ public:
   // etoOpaque fills R with the brush behind the text; etoClipped cuts the text to R.
   void ExtTextOut(int32_t X, int32_t Y, TTextOutOptions Options, const TRect& R, const std::string& Text);
 
+  void DrawIcon(const TRect& R, const std::string& IconName);
   TSize TextExtent(const std::string& Text) const;
   int32_t TextWidth(const std::string& Text) const { return TextExtent(Text).cx; }
   int32_t TextHeight(const std::string& Text) const { return TextExtent(Text).cy; }

@@ -70,6 +70,8 @@ public:
   virtual void FrameRect(const TRect& R, TColor Color, int32_t Width) = 0;
   // Text with its top-left corner at (X, Y), transparent background.
   virtual void TextOut(int32_t X, int32_t Y, const std::string& Text, const TWSFont& Font, TColor Color) = 0;
+  // The themed icon IconName scaled into R; nothing when the theme has no such icon.
+  virtual void DrawIcon(const TRect& R, const std::string& IconName) = 0;
 };
 
 // A running timer; it stops when destroyed.
@@ -110,6 +112,8 @@ public:
   virtual void SetIconName(const std::string& Name) = 0;
   // Files dropped on the window go to TCustomForm::WSDropFiles while on.
   virtual void SetAcceptFiles(bool Accept) = 0;
+  // A modal window keeps input from the program's other windows and stays above the main one.
+  virtual void SetModal(bool Modal) = 0;
 };
 
 class TWSScrollBar : public TWSWinControl {

@@ -3,6 +3,7 @@
 #include "app/IPCcompat.h"
 #include "app/MainWindowFixture.h"
 #include "headless/ChildProcess.h"
+#include "headless/ScopedEnv.h"
 #include "headless/ScratchDir.h"
 
 #include "base/SysUtils.h"
@@ -30,17 +31,8 @@ using namespace std::string_literals;
 // A private directory for pipes: TEMP points at it (TMP and TMPDIR come after TEMP).
 class TPipeDir {
 public:
-  TPipeDir() {
-    if (const char* Old = std::getenv("TEMP")) FOldTemp = Old;
-    setenv("TEMP", Dir.c_str(), 1);
-  }
-  ~TPipeDir() {
-    StopServer();
-    if (FOldTemp)
-      setenv("TEMP", FOldTemp->c_str(), 1);
-    else
-      unsetenv("TEMP");
-  }
+  TPipeDir() = default;
+  ~TPipeDir() { StopServer(); }
   TPipeDir(const TPipeDir&) = delete;
   TPipeDir& operator=(const TPipeDir&) = delete;
 
@@ -48,7 +40,7 @@ public:
   std::string Dir = Scratch.Dir();
 
 private:
-  std::optional<std::string> FOldTemp;
+  ScopedEnv FTemp{"TEMP", Dir};
 };
 
 std::string Id(const std::string& Base, int N) { return Base + "_" + UserName() + "-" + std::to_string(N); }

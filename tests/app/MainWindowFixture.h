@@ -4,6 +4,7 @@
 #include "app/FileMemo.h"
 #include "app/TabTextForm.h"
 #include "headless/HeadlessTest.h"
+#include "headless/ScopedEnv.h"
 #include "headless/ScratchDir.h"
 #include "platform/ComCtrls.h"
 #include "platform/Menus.h"
@@ -23,9 +24,16 @@ protected:
     Form = App.CreateForm<TTabbedMainText>();
     Form->Show();
   }
-  // Tests may enter the directory; it is left before it goes.
+  // Tests may enter the directory; it is left before it goes. The window goes while $HOME is
+  // still the scratch directory.
   ~MainWindowTest() override {
+    if (Form) CloseWindow();
     std::filesystem::current_path(SavedDir);
+  }
+  // Frees the window as the program's end does: it writes its recent files.
+  void CloseWindow() {
+    delete Form;
+    Form = nullptr;
   }
 
   std::string Path(const std::string& Name) const { return Dir + "/" + Name; }
@@ -66,5 +74,7 @@ protected:
   std::filesystem::path SavedDir;
   ScratchDir Scratch;
   std::string Dir = Scratch.Dir();
+  // The window keeps its recent files in $HOME.
+  ScopedEnv Home{"HOME", Dir};
   TTabbedMainText* Form = nullptr;
 };

@@ -276,7 +276,7 @@ TEST_F(Tabs, CommandsWithoutBehaviourStayDisabled) {
             "ExSelectAll LogFind LogFindNext LogFindThisWord TextGoToLine TextFind TextFindNext ExPaste "
             "TextDecrement TextExchangeWithBookMark TextGoToBookMark TextIncrement TextPlayBackMacro "
             "TextRecordMacro TextSetBookMark TextReplace TextRemoveTabs TabbedOpen TabbedNew ");
-  for (const char* Name : {"CopySquashedTableItem", "FontItem", "About"})
+  for (const char* Name : {"CopySquashedTableItem", "FontItem"})
     EXPECT_FALSE(Item(Name).Enabled()) << Name;
   for (const char* Name : {"Print", "PrintPreview", "N6"}) EXPECT_FALSE(Item(Name).Visible()) << Name;
   for (const char* Name : {"KeepBackup", "PreserveNewline", "Slave"}) EXPECT_TRUE(Item(Name).Checked()) << Name;

@@ -5,6 +5,9 @@ set -euo pipefail
 QUILLPAD="$(cd "$1" && pwd)/quillpad"
 WORK=$(mktemp -d)
 EDITOR_PID=
+# The editor keeps its recent files in $HOME.
+export HOME="$WORK/home"
+mkdir "$HOME"
 
 cleanup() {
   if [ -n "$EDITOR_PID" ] && kill -0 "$EDITOR_PID" 2>/dev/null; then

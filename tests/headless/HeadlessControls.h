@@ -115,8 +115,10 @@ public:
   void SetCaption(const std::string& C) override { Caption = C; }
   void SetIconName(const std::string& Name) override { IconName = Name; }
   void SetAcceptFiles(bool Accept) override { AcceptFiles = Accept; }
+  void SetModal(bool M) override { Modal = M; }
   std::string Caption;
   std::string IconName;
+  bool Modal = false;
 };
 
 // The window system's state: which form is active, which control is under the mouse and

@@ -65,3 +65,7 @@ void TRecordingCanvas::TextOut(int32_t X, int32_t Y, const std::string& Text, co
   Records.push_back(Format("TextOut %d,%d \"%s\" %s %s", X, Y, Text.c_str(), Font.Describe().c_str(),
                            ColorToString(Color).c_str()));
 }
+
+void TRecordingCanvas::DrawIcon(const TRect& R, const std::string& IconName) {
+  Records.push_back("Icon " + RectText(R) + " " + IconName);
+}

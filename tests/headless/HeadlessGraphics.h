@@ -25,6 +25,7 @@ public:
 //   FrameRect 0,0,100,16 clBlack 1
 //   TextOut 0,0 "abc" monospace -12 clWindowText
 //   Clip 0,0,50,50
+//   Icon 0,0,48,48 quillpad
 class TRecordingCanvas : public TWSCanvas {
 public:
   explicit TRecordingCanvas(TRect Area) : FArea(Area) {}
@@ -33,6 +34,7 @@ public:
   void FillRect(const TRect& R, TColor Color) override;
   void FrameRect(const TRect& R, TColor Color, int32_t Width) override;
   void TextOut(int32_t X, int32_t Y, const std::string& Text, const TWSFont& Font, TColor Color) override;
+  void DrawIcon(const TRect& R, const std::string& IconName) override;
 
   std::vector<std::string> Records;
 

@@ -20,9 +20,11 @@ THeadlessMenuItem::~THeadlessMenuItem() {
 
 void THeadlessMenuItem::Update() {
   FShown = FItem.IsLine() ? "-" : FItem.Caption();
-  if (FItem.ShortCut() != scNone) FShown += " " + ShortCutToText(FItem.ShortCut());
+  // Appended piece by piece: GCC 12 at -O3 misreads "text" + a temporary string as an
+  // overlapping copy (-Wrestrict).
+  if (FItem.ShortCut() != scNone) (FShown += " ") += ShortCutToText(FItem.ShortCut());
   if (FItem.Checked()) FShown += " [x]";
-  if (FItem.ImageIndex() >= 0) FShown += " #" + std::to_string(FItem.ImageIndex());
+  if (FItem.ImageIndex() >= 0) (FShown += " #") += std::to_string(FItem.ImageIndex());
   if (!FItem.Enabled()) FShown += " (disabled)";
   if (!FItem.Visible()) FShown += " (hidden)";
 }
@@ -61,12 +63,14 @@ THeadlessToolButton::THeadlessToolButton(THeadlessControlSide& Side, TToolButton
   Update();
 }
 
+// Whole strings moved in: GCC 12 at -O3 misreads assigning a literal here as an overlapping
+// copy (-Wrestrict).
 void THeadlessToolButton::Update() {
   if (FButton.Style() == tbsSeparator) {
-    Shown = "-";
+    Shown = std::string("-");
     return;
   }
-  Shown = FButton.IconName().empty() ? "no image" : FButton.IconName();
+  Shown = FButton.IconName().empty() ? std::string("no image") : FButton.IconName();
   if (FButton.ToolBar() && FButton.ToolBar()->Flat()) Shown += " flat";
 }
 

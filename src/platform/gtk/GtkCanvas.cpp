@@ -4,6 +4,8 @@
 #include "platform/Graphics.h"
 #include "platform/gtk/GtkFont.h"
 
+#include <algorithm>
+
 TGtkCanvas::TGtkCanvas(cairo_t* Cr, TRect Area) : FCr(Cr), FArea(Area), FLayout(pango_cairo_create_layout(Cr)) {
   // The saved state keeps the clip of the paint; SetClipRect narrows from it each time.
   cairo_save(FCr);
@@ -50,4 +52,17 @@ void TGtkCanvas::TextOut(int32_t X, int32_t Y, const std::string& Text, const TW
   SetSource(Color);
   cairo_move_to(FCr, X, Y);
   pango_cairo_show_layout(FCr, FLayout.get());
+}
+
+void TGtkCanvas::DrawIcon(const TRect& R, const std::string& IconName) {
+  int Size = std::min(R.Width(), R.Height());
+  if (Size <= 0 || IconName.empty()) return;
+  TGObjectPtr<GdkPixbuf> Icon(gtk_icon_theme_load_icon(gtk_icon_theme_get_default(), IconName.c_str(), Size,
+                                                       GTK_ICON_LOOKUP_FORCE_SIZE, nullptr));
+  if (!Icon) return;
+  int W = gdk_pixbuf_get_width(Icon.get()), H = gdk_pixbuf_get_height(Icon.get());
+  cairo_save(FCr);
+  gdk_cairo_set_source_pixbuf(FCr, Icon.get(), R.Left + (R.Width() - W) / 2, R.Top + (R.Height() - H) / 2);
+  cairo_paint(FCr);
+  cairo_restore(FCr);
 }

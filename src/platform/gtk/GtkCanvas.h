@@ -17,6 +17,7 @@ public:
   void FillRect(const TRect& R, TColor Color) override;
   void FrameRect(const TRect& R, TColor Color, int32_t Width) override;
   void TextOut(int32_t X, int32_t Y, const std::string& Text, const TWSFont& Font, TColor Color) override;
+  void DrawIcon(const TRect& R, const std::string& IconName) override;
 
 private:
   void SetSource(TColor Color);

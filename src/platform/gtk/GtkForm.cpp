@@ -62,6 +62,16 @@ public:
     }
   }
 
+  void SetModal(bool Modal) override {
+    gtk_window_set_modal(GTK_WINDOW(Outer()), Modal);
+    TCustomForm* Main = Application ? Application->MainForm() : nullptr;
+    GtkWindow* Over = nullptr;
+    if (Modal && Main && Main != &FForm && Main->HandleAllocated())
+      Over = GTK_WINDOW(dynamic_cast<TGtkForm&>(Main->Handle()).Outer());
+    gtk_window_set_transient_for(GTK_WINDOW(Outer()), Over);
+    if (Over) gtk_window_set_position(GTK_WINDOW(Outer()), GTK_WIN_POS_CENTER_ON_PARENT);
+  }
+
   void SetMenuBar(GtkWidget* MenuBar) {
     gtk_box_pack_start(GTK_BOX(FBox), MenuBar, FALSE, FALSE, 0);
     gtk_box_reorder_child(GTK_BOX(FBox), MenuBar, 0);

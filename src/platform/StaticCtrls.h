@@ -1,0 +1,92 @@
+// Simple drawn controls of dialogs: a label, an icon and a push button.
+#pragma once
+
+#include "base/Types.h"
+#include "platform/Controls.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// Text split into the lines a box of Width pixels shows: at line ends, and (WordWrap) before a
+// word that would cross the right edge; a word wider than the box stays whole on its own line.
+std::vector<std::string> WrapText(const std::string& Text, int32_t Width, bool WordWrap,
+                                  const std::function<int32_t(const std::string&)>& TextWidth);
+
+// Caption text with its "&" mnemonic markers taken out ("&&" stays as one "&").
+std::string StripMnemonic(const std::string& Caption);
+
+class TLabel : public TCustomControl {
+public:
+  explicit TLabel(TComponent* AOwner);
+
+  const std::string& Caption() const { return FCaption; }
+  void SetCaption(const std::string& Value);
+  bool WordWrap() const { return FWordWrap; }
+  void SetWordWrap(bool Value);
+  // Height (and, without word wrap, width) follows the text.
+  bool AutoSize() const { return FAutoSize; }
+  void SetAutoSize(bool Value);
+
+  std::vector<std::string> Lines();
+
+protected:
+  void Paint() override;
+  void BoundsChanged() override;
+  void FontChanged() override;
+
+private:
+  void FitSize();
+
+  std::string FCaption;
+  bool FWordWrap = false;
+  bool FAutoSize = false;
+  bool FFitting = false;
+};
+
+// Shows a themed icon, as large as fits and centred.
+class TImage : public TCustomControl {
+public:
+  explicit TImage(TComponent* AOwner);
+
+  const std::string& IconName() const { return FIconName; }
+  void SetIconName(const std::string& Value);
+
+protected:
+  void Paint() override;
+
+private:
+  std::string FIconName;
+};
+
+class TButton : public TCustomControl {
+public:
+  explicit TButton(TComponent* AOwner);
+
+  const std::string& Caption() const { return FCaption; }
+  void SetCaption(const std::string& Value);
+  // Clicking sets the form's modal result to this, when it is not mrNone.
+  TModalResult ModalResult() const { return FModalResult; }
+  void SetModalResult(TModalResult Value) { FModalResult = Value; }
+  // Enter (Default) or Escape (Cancel) in the form clicks the button (DialogKey).
+  bool Default() const { return FDefault; }
+  void SetDefault(bool Value) { FDefault = Value; }
+  bool Cancel() const { return FCancel; }
+  void SetCancel(bool Value) { FCancel = Value; }
+
+  void Click() override;
+
+protected:
+  void Paint() override;
+  void KeyDown(uint16_t& Key, TShiftState Shift) override;
+
+private:
+  std::string FCaption;
+  TModalResult FModalResult = mrNone;
+  bool FDefault = false;
+  bool FCancel = false;
+};
+
+// A dialog's Enter and Escape: clicks the visible, enabled default (Enter) or cancel (Escape)
+// button under Root; true when one took the key.
+bool DialogKey(TWinControl& Root, uint16_t Key, TShiftState Shift);
