@@ -5,6 +5,7 @@
 #include "text/Huge.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -16,8 +17,12 @@ namespace {
 // short items would otherwise take several times the memory of its text.
 class TTable {
 public:
+  // Room for items of TextBytes in all and for Rows rows in every column, so that neither the
+  // text nor a column is copied while it grows (a guess too small only costs those copies).
+  TTable(size_t TextBytes, size_t Rows) : FRows(Rows) { FText.reserve(TextBytes); }
+
   void Put(size_t Col, int32_t Row, std::string_view Item) {
-    if (FColumns.size() <= Col) FColumns.resize(Col + 1);
+    while (FColumns.size() <= Col) FColumns.emplace_back().reserve(FRows);
     std::vector<uint64_t>& Column = FColumns[Col];
     const auto R = static_cast<size_t>(Row);
     if (R >= Column.size()) Column.resize((R + 10) * 5 / 4);
@@ -38,9 +43,25 @@ private:
   static constexpr int LengthBits = 9;
   static constexpr uint64_t LengthMask = (uint64_t(1) << LengthBits) - 1;
   static_assert(TTextStream::MaxToken <= LengthMask);
+  size_t FRows;
   std::string FText;
   std::vector<std::vector<uint64_t>> FColumns;
 };
+
+// Rows the text will give, at least: its line feeds, and a last line without one.
+size_t RowsOf(THugeMemoryStream& Text) {
+  const char* P = Text.Memory();
+  if (!P) return 0;
+  const auto Size = static_cast<size_t>(Text.GetSize());
+  const char* End = static_cast<const char*>(std::memchr(P, '\0', Size));
+  if (!End) End = P + Size;
+  size_t Rows = 1;
+  while ((P = static_cast<const char*>(std::memchr(P, '\n', static_cast<size_t>(End - P))))) {
+    ++P;
+    ++Rows;
+  }
+  return Rows;
+}
 
 // Whole lines until 20 items have been read: more than three ended by a TAB means tab mode.
 bool ChooseTabMode(TTextStream& Reader) {
@@ -75,7 +96,8 @@ void SquashTable(TTextStream& Reader) {
   const bool TabMode = ChooseTabMode(Reader);
   Reader.Rewind();
   Reader.IncludeSpaces = TabMode;
-  TTable Table;
+  THugeMemoryStream& Out = Reader.UnderlyingStream();
+  TTable Table(static_cast<size_t>(Out.GetSize()), RowsOf(Out));
   const int32_t Rows = ReadTable(Reader, Table);
   Reader.Rewind();
   std::string Line;
@@ -100,6 +122,5 @@ void SquashTable(TTextStream& Reader) {
         Reader.PutString(Line);
       }
   }
-  THugeMemoryStream& Out = Reader.UnderlyingStream();
   Out.SetSize(Out.Seek(0, soCurrent));
 }

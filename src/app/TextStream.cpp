@@ -5,6 +5,7 @@
 #include "base/SysUtils.h"
 #include "text/Huge.h"
 
+#include <algorithm>
 #include <cstring>
 
 TTextStream::TTextStream() : FUnderlying(std::make_unique<THugeMemoryStream>()) {}
@@ -87,6 +88,21 @@ void TTextStream::Append(char C) {
   Token += C;
 }
 
+// Up to the next character that may end the item or needs a decision, straight from the read
+// buffer. A character that would overflow the token is left for Append to report.
+void TTextStream::AppendRun(char Quote) {
+  const char* const From = FBuffer + FBufferPos;
+  const char* const End = From + std::min<int64_t>(FBufferEnd - FBufferPos, MaxToken - Token.size());
+  const char* P = From;
+  if (Quote)
+    while (P < End && *P != Quote && *P != '\n' && *P != '\r' && *P != '\0') ++P;
+  else
+    while (P < End && *P != '\t' && *P != '\n' && *P != '\r' && *P != '\0' && (IncludeSpaces || *P != ' ')) ++P;
+  Token.append(From, static_cast<size_t>(P - From));
+  FBufferPos += P - From;
+  FColumn += static_cast<int32_t>(P - From);
+}
+
 char TTextStream::ItemTerminator() const {
   return Pending == pCharSaved ? SavedChar : Pending == pNewline ? '\n' : '\0';
 }
@@ -124,11 +140,13 @@ bool TTextStream::GetFreeItem() {
       break;
     }
     if (Quote) {
-      Advance();
       if (C != Quote) {
         Append(C);
+        AppendRun(Quote);
+        Advance();
         continue;
       }
+      Advance();
       if (Pending == pCharSaved && SavedChar == Quote) {
         Append(Quote);
         Advance();
@@ -137,8 +155,12 @@ bool TTextStream::GetFreeItem() {
       break;
     }
     if (C == '\t' || (C == ' ' && !IncludeSpaces)) break;
-    if ((C == '"' || C == '\'') && Token.empty()) Quote = C;
-    else Append(C);
+    if ((C == '"' || C == '\'') && Token.empty()) {
+      Quote = C;
+    } else {
+      Append(C);
+      AppendRun(0);
+    }
     Advance();
   }
   FItemRead = true;

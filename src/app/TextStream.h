@@ -58,6 +58,9 @@ private:
   // The next character into SavedChar (pCharSaved), or pEOF at a NUL or the end of the stream.
   void Advance();
   void Append(char C);
+  // The characters after SavedChar that belong to the item whatever follows (Quote: the open
+  // quote, or 0).
+  void AppendRun(char Quote);
   void DropBuffer();
 
   std::unique_ptr<THugeMemoryStream> FUnderlying;

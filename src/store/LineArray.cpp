@@ -4,6 +4,9 @@
 #include "store/LineSplit.h"
 #include "store/WriteBuffer.h"
 
+#include <memory>
+#include <new>
+
 // ---- runs --------------------------------------------------------------------------------------
 
 TLineRun& TLineRun::operator=(TLineRun&& Other) noexcept {
@@ -75,6 +78,23 @@ void TLineArray::Insert(int32_t I, std::string S) {
 void TLineArray::Delete(int32_t I) {
   Free(FIndex.Get(I));
   FIndex.Erase(I);
+}
+
+// A gather from a copy of the words reads them in any order at once; following the permutation's
+// cycles in place waits on each read in turn, several times slower on a large text.
+void TLineArray::Permute(TPermutation& Order, bool Forward) noexcept {
+  const auto N = static_cast<size_t>(Count());
+  std::unique_ptr<uint64_t[]> Words(new (std::nothrow) uint64_t[N]);
+  std::unique_ptr<uint32_t[]> Inverse(Forward || !Words ? nullptr : new (std::nothrow) uint32_t[N]);
+  if (!Words || (!Forward && !Inverse))
+    return Order.Apply([this](int32_t I) -> uint64_t& { return FIndex.At(I); }, Forward);
+  FIndex.CopyTo(Words.get());
+  const uint32_t* From = Order.Data();
+  if (!Forward) {
+    for (uint32_t I = 0; I < N; ++I) Inverse[From[I]] = I;
+    From = Inverse.get();
+  }
+  FIndex.Gather(Words.get(), From);
 }
 
 void TLineArray::Exchange(int32_t I, int32_t J) {

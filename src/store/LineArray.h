@@ -48,10 +48,8 @@ public:
   void Delete(int32_t I);
   void Exchange(int32_t I, int32_t J);
   // Moves every line to its place in Order (Order.Count() == Count()), or back; only the line
-  // words move, and nothing is allocated.
-  void Permute(TPermutation& Order, bool Forward) noexcept {
-    Order.Apply([this](int32_t I) -> uint64_t& { return FIndex.At(I); }, Forward);
-  }
+  // words move. Through a copy of the words when memory allows, else in place: it cannot fail.
+  void Permute(TPermutation& Order, bool Forward) noexcept;
   void Clear();
   // Replaces the lines by those read from Stream (a UTF-8 byte-order mark dropped), kept as
   // views into one block, and tells how the text was written. On failure the array is left

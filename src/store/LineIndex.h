@@ -53,6 +53,17 @@ public:
   void InsertRun(int32_t I, TWordRun&& Run);  // 0 <= I <= Count; Run is left empty
   TWordRun TakeRun(int32_t I, int32_t N);      // 0 <= I, 0 <= N, I + N <= Count
 
+  // Every word in order into Out[0, Count).
+  void CopyTo(uint64_t* Out) const {
+    ForEach([&Out](uint64_t W) { *Out++ = W; });
+  }
+  // Word I becomes Words[From[I]], for every I: one pass in order, whose reads can overlap.
+  void Gather(const uint64_t* Words, const uint32_t* From) {
+    size_t I = 0;
+    for (auto& C : FChunks)
+      for (uint64_t& W : C) W = Words[From[I++]];
+  }
+
   // Visits every word in order (for freeing what words point to).
   template <class F>
   void ForEach(F&& Visit) const {

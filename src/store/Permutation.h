@@ -15,12 +15,14 @@ public:
 
   int32_t Count() const { return FCount; }
   uint32_t From(int32_t I) const { return FFrom.get()[I]; }
+  const uint32_t* Data() const { return FFrom.get(); }
   int64_t Bytes() const { return int64_t(FCount) * int64_t(sizeof(uint32_t)); }
 
   // Reorders the Count() items reached through Item(I) (a reference): forward, place I then
   // holds what stood at From(I); backward undoes that. Each item moves once, along the cycles
   // of the permutation, with no memory beyond one item: the top bit of each visited index marks
-  // it and is cleared again before returning.
+  // it and is cleared again before returning. Every read waits for the one before, so this is
+  // for when no copy of the items fits in memory.
   template <class TAt>
   void Apply(TAt&& Item, bool Forward) noexcept {
     uint32_t* P = FFrom.get();
