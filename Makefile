@@ -5,21 +5,23 @@ JOBS       ?= $(shell nproc)
 ARGS       ?=
 PREFIX     ?= /usr/local
 FUZZ_SECONDS ?= 60
+# Warnings are errors only when testing, so a user's newer or older compiler never stops `make run`.
+WERROR     ?= OFF
 
 .PHONY: deps build run test unit asan bench install fuzz clean
 
 deps:
 	@bash scripts/install-deps.sh
 
-# Developer builds treat warnings as errors; a plain cmake build (a packager's) does not.
 build: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQP_WERROR=ON >/dev/null
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQP_WERROR=$(WERROR) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
 run: build
 	./$(BUILD)/quillpad $(ARGS)
 
 # Unit, GTK and end-to-end tests, then the unit tests again under the sanitizers.
+test: WERROR = ON
 test: build asan
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
