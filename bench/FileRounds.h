@@ -60,6 +60,17 @@ private:
   std::chrono::steady_clock::time_point FStart;
 };
 
+// Best seconds of a shell command over the rounds.
+inline double TimeCommand(benchmark::State& State, const std::string& Command) {
+  TRounds Rounds(State);
+  for (auto _ : State) {
+    Rounds.Start();
+    if (std::system(Command.c_str()) != 0) State.SkipWithError(("failed: " + Command).c_str());
+    Rounds.Stop();
+  }
+  return Rounds.Best;
+}
+
 struct TFd {
   int Fd;
   ~TFd() {

@@ -26,17 +26,6 @@ const std::string TenthToken = "0\titem";
 
 double GrepSeconds = 0, GrepNoCaseSeconds = 0, SedSeconds = 0, ForwardSeconds = 0, ReplaceSeconds = 0;
 
-// Best seconds of a shell command over the rounds.
-double TimeCommand(benchmark::State& State, const std::string& Command) {
-  TRounds Rounds(State);
-  for (auto _ : State) {
-    Rounds.Start();
-    if (std::system(Command.c_str()) != 0) State.SkipWithError(("failed: " + Command).c_str());
-    Rounds.Stop();
-  }
-  return Rounds.Best;
-}
-
 void Reference_GrepCount(benchmark::State& State) {
   GrepSeconds = TimeCommand(State, "grep -cF " + LastToken + " " + SourceFile() + " > /dev/null");
 }

@@ -24,26 +24,8 @@ constexpr CharX Left{19}, Right{30};
 double GnuAsGivenSeconds = 0, GnuSeconds = 0, SortUpSeconds = 0;
 std::unique_ptr<TLogStringList> Document;
 
-// The process's peak resident memory, which ResetPeak sets back to what is resident now.
-int64_t PeakBytes() {
-  std::ifstream Status("/proc/self/status");
-  std::string Key;
-  int64_t Kb = 0;
-  while (Status >> Key)
-    if (Key == "VmHWM:" && Status >> Kb) break;
-  return Kb * 1024;
-}
-void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
-
 double RunGnuSort(benchmark::State& State, const std::string& Options) {
-  const std::string Command = "LC_ALL=C sort -s " + Options + " '" + SourceFile() + "' > /dev/null";
-  TRounds Rounds(State);
-  for (auto _ : State) {
-    Rounds.Start();
-    if (std::system(Command.c_str()) != 0) State.SkipWithError(("failed: " + Command).c_str());
-    Rounds.Stop();
-  }
-  return Rounds.Best;
+  return TimeCommand(State, "LC_ALL=C sort -s " + Options + " '" + SourceFile() + "' > /dev/null");
 }
 
 // The command as given: field 1 ends at the first blank (the tab after column 9), so GNU sort's
