@@ -7,27 +7,33 @@
 #include <algorithm>
 #include <cstring>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace {
 
-// Cells are offsets into one text holding every item, rather than a string each: a table of
-// short items would otherwise take several times the memory of its text.
+// A cell is its item's place and length, either in the text itself or, for the few items whose
+// quotes were taken out, in a side text; a string each would take several times the text.
 class TTable {
 public:
-  // Room for items of TextBytes in all and for Rows rows in every column, so that neither the
-  // text nor a column is copied while it grows (a guess too small only costs those copies).
-  TTable(size_t TextBytes, size_t Rows) : FRows(Rows) { FText.reserve(TextBytes); }
+  // Room for Rows rows in every column, so that a column is not copied while it grows (a guess
+  // too small only costs those copies).
+  TTable(const char* Text, size_t Rows) : FText(Text), FRows(Rows) {}
 
-  void Put(size_t Col, int32_t Row, std::string_view Item) {
+  void Put(size_t Col, int32_t Row, const TTextStream& Reader) {
     while (FColumns.size() <= Col) FColumns.emplace_back().reserve(FRows);
     std::vector<uint64_t>& Column = FColumns[Col];
     const auto R = static_cast<size_t>(Row);
-    if (R >= Column.size()) Column.resize((R + 10) * 5 / 4);
-    Column[R] = static_cast<uint64_t>(FText.size()) << LengthBits | Item.size();
-    FText += Item;
+    if (R >= Column.size()) Column.resize(R < FRows ? FRows : (R + 10) * 5 / 4);
+    const std::string_view Item = Reader.Token;
+    if (Reader.TokenInPlace()) {
+      Column[R] = static_cast<uint64_t>(Item.data() - FText) << LengthBits | Item.size();
+    } else {
+      Column[R] = InSide | static_cast<uint64_t>(FSide.size()) << LengthBits | Item.size();
+      FSide += Item;
+    }
   }
   void SetRows(int32_t Rows) {
     for (auto& Column : FColumns) Column.resize(static_cast<size_t>(Rows));
@@ -35,17 +41,76 @@ public:
   size_t Columns() const { return FColumns.size(); }
   std::string_view Cell(size_t Col, int32_t Row) const {
     const uint64_t C = FColumns[Col][static_cast<size_t>(Row)];
-    return std::string_view(FText).substr(static_cast<size_t>(C >> LengthBits), static_cast<size_t>(C & LengthMask));
+    const char* Base = C & InSide ? FSide.data() : FText;
+    return std::string_view(Base + ((C & ~InSide) >> LengthBits), static_cast<size_t>(C & LengthMask));
   }
 
 private:
   // Items hold at most TTextStream::MaxToken bytes.
   static constexpr int LengthBits = 9;
   static constexpr uint64_t LengthMask = (uint64_t(1) << LengthBits) - 1;
+  static constexpr uint64_t InSide = uint64_t(1) << 63;
   static_assert(TTextStream::MaxToken <= LengthMask);
+  const char* FText;
   size_t FRows;
-  std::string FText;
+  std::string FSide;
   std::vector<std::vector<uint64_t>> FColumns;
+};
+
+// Writes the list of Rows rows into Out, of exactly the length it needs.
+class TListWriter {
+public:
+  TListWriter(const TTable& Table, int32_t Rows, bool TabMode) : FTable(Table), FRows(Rows), FTabMode(TabMode) {
+    if (Table.Columns() >= 2)
+      for (int32_t Row = 0; Row < Rows; ++Row) FWidth = std::max(FWidth, Table.Cell(0, Row).size());
+  }
+
+  // One pass counts the bytes, the next writes them.
+  uint64_t Size() {
+    FOut = nullptr;
+    FLength = 0;
+    Write();
+    return FLength;
+  }
+  void WriteInto(char* Out) {
+    FOut = Out;
+    FLength = 0;
+    Write();
+  }
+
+private:
+  void Put(std::string_view S) {
+    if (FOut) std::memcpy(FOut + FLength, S.data(), S.size());
+    FLength += S.size();
+  }
+  void Put(char C, size_t Count) {
+    if (FOut) std::memset(FOut + FLength, C, Count);
+    FLength += Count;
+  }
+  void Write() {
+    const size_t N = FTable.Columns();
+    if (N == 1)
+      for (int32_t Row = 0; Row < FRows; ++Row) {
+        Put(FTable.Cell(0, Row));
+        Put('\n', 1);
+      }
+    for (size_t Col = 1; Col < N; ++Col)
+      for (int32_t Row = 0; Row < FRows; ++Row) {
+        const std::string_view Label = FTable.Cell(0, Row);
+        Put(Label);
+        if (FTabMode) Put('\t', 1);
+        else Put(' ', FWidth - Label.size() + 1);
+        Put(FTable.Cell(Col, Row));
+        Put('\n', 1);
+      }
+  }
+
+  const TTable& FTable;
+  const int32_t FRows;
+  const bool FTabMode;
+  size_t FWidth = 0;
+  char* FOut = nullptr;
+  uint64_t FLength = 0;
 };
 
 // Rows the text will give, at least: its line feeds, and a last line without one.
@@ -81,7 +146,7 @@ int32_t ReadTable(TTextStream& Reader, TTable& Table) {
   int32_t Row = 0;
   while (!Reader.AtEndOfFile()) {
     for (size_t Col = 0; !Reader.AtEndOfLine(); ++Col)
-      if (Reader.GetFreeItem()) Table.Put(Col, Row, Reader.Token);
+      if (Reader.GetFreeItem()) Table.Put(Col, Row, Reader);
     Reader.NextLine();
     ++Row;
   }
@@ -91,36 +156,21 @@ int32_t ReadTable(TTextStream& Reader, TTable& Table) {
 
 }  // namespace
 
+// The list goes into a block of its own, of its exact size, which then replaces the text.
 void SquashTable(TTextStream& Reader) {
   Reader.Rewind();
   const bool TabMode = ChooseTabMode(Reader);
   Reader.Rewind();
   Reader.IncludeSpaces = TabMode;
   THugeMemoryStream& Out = Reader.UnderlyingStream();
-  TTable Table(static_cast<size_t>(Out.GetSize()), RowsOf(Out));
+  TTable Table(Out.Memory(), RowsOf(Out));
   const int32_t Rows = ReadTable(Reader, Table);
-  Reader.Rewind();
-  std::string Line;
-  const size_t N = Table.Columns();
-  if (N == 1) {
-    for (int32_t Row = 0; Row < Rows; ++Row) {
-      Line = Table.Cell(0, Row);
-      Line += '\n';
-      Reader.PutString(Line);
-    }
-  } else if (N >= 2) {
-    size_t Width = 0;
-    for (int32_t Row = 0; Row < Rows; ++Row) Width = std::max(Width, Table.Cell(0, Row).size());
-    for (size_t Col = 1; Col < N; ++Col)
-      for (int32_t Row = 0; Row < Rows; ++Row) {
-        const std::string_view Label = Table.Cell(0, Row);
-        Line = Label;
-        if (TabMode) Line += '\t';
-        else Line.append(Width - Label.size() + 1, ' ');
-        Line += Table.Cell(Col, Row);
-        Line += '\n';
-        Reader.PutString(Line);
-      }
-  }
-  Out.SetSize(Out.Seek(0, soCurrent));
+  TListWriter Writer(Table, Rows, TabMode);
+  const uint64_t Size = Writer.Size();
+  auto List = std::make_unique<TGHandle>();
+  List->SetSize(Size);
+  Writer.WriteInto(List->Base());
+  Out.Buffer = std::move(List);
+  Out.SetSize(static_cast<int64_t>(Size));
+  Reader.Seek(0, soEnd);
 }

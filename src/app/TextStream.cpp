@@ -6,58 +6,45 @@
 #include "text/Huge.h"
 
 #include <algorithm>
-#include <cstring>
 
 TTextStream::TTextStream() : FUnderlying(std::make_unique<THugeMemoryStream>()) {}
 
 TTextStream::~TTextStream() = default;
 
+void TTextStream::SyncTo() { FUnderlying->Seek(FPosition, soBeginning); }
+
+void TTextStream::SyncFrom() { FPosition = FUnderlying->Seek(0, soCurrent); }
+
 int64_t TTextStream::Read(void* Buffer, int64_t Count) {
-  auto* Out = static_cast<char*>(Buffer);
-  int64_t Done = 0;
-  while (Done < Count) {
-    if (FBufferPos == FBufferEnd) {
-      FBufferPos = 0;
-      FBufferEnd = FUnderlying->Read(FBuffer, sizeof FBuffer);
-      if (FBufferEnd <= 0) {
-        FBufferEnd = 0;
-        break;
-      }
-    }
-    int64_t N = std::min(Count - Done, FBufferEnd - FBufferPos);
-    std::memcpy(Out + Done, FBuffer + FBufferPos, static_cast<size_t>(N));
-    FBufferPos += N;
-    Done += N;
-  }
+  SyncTo();
+  const int64_t Done = FUnderlying->Read(Buffer, Count);
+  SyncFrom();
   return Done;
 }
 
-// The underlying stream stands past what the buffer still holds: it is set back first.
-void TTextStream::DropBuffer() {
-  if (FBufferEnd > FBufferPos) FUnderlying->Seek(FBufferPos - FBufferEnd, soCurrent);
-  FBufferPos = FBufferEnd = 0;
-}
-
 int64_t TTextStream::Write(const void* Buffer, int64_t Count) {
-  DropBuffer();
-  return FUnderlying->Write(Buffer, Count);
+  SyncTo();
+  const int64_t Done = FUnderlying->Write(Buffer, Count);
+  SyncFrom();
+  return Done;
 }
 
 int64_t TTextStream::Seek(int64_t Offset, TSeekOrigin Origin) {
-  DropBuffer();
-  int64_t Position = FUnderlying->Seek(Offset, Origin);
-  if (Position == 0) {
+  SyncTo();
+  FPosition = FUnderlying->Seek(Offset, Origin);
+  if (FPosition == 0) {
     Pending = pNone;
     FItemRead = false;
   }
-  return Position;
+  return FPosition;
 }
 
 int64_t TTextStream::GetSize() { return FUnderlying->GetSize(); }
 
 void TTextStream::SetSize(int64_t NewSize) {
-  DropBuffer();
+  SyncTo();
   FUnderlying->SetSize(NewSize);
+  SyncFrom();
 }
 
 void TTextStream::Rewind() {
@@ -67,39 +54,54 @@ void TTextStream::Rewind() {
 }
 
 void TTextStream::Advance() {
-  if (FBufferPos == FBufferEnd) {
-    FBufferPos = 0;
-    FBufferEnd = std::max<int64_t>(FUnderlying->Read(FBuffer, sizeof FBuffer), 0);
-  }
-  if (FBufferPos == FBufferEnd || FBuffer[FBufferPos] == '\0') {
+  if (FPosition >= FUnderlying->GetSize() || FUnderlying->Memory()[FPosition] == '\0') {
     Pending = pEOF;
     return;
   }
-  SavedChar = FBuffer[FBufferPos++];
+  SavedChar = FUnderlying->Memory()[FPosition++];
   Pending = pCharSaved;
   ++FColumn;
 }
 
-void TTextStream::Append(char C) {
-  if (Token.size() >= MaxToken)
-    throw EReportException(Format("Error reading %s on line %d column %d: %s (%s)",
-                                  StreamName.empty() ? "data file" : StreamName.c_str(), FLine, FColumn,
-                                  "Token too long", Token.c_str()));
-  Token += C;
+std::string_view TTextStream::CurrentToken() const {
+  if (FInScratch) return FScratch;
+  return std::string_view(FUnderlying->Memory() + FTokenStart, FTokenLength);
 }
 
-// Up to the next character that may end the item or needs a decision, straight from the read
-// buffer. A character that would overflow the token is left for Append to report.
+void TTextStream::AppendBytes(int64_t Offset, size_t Count) {
+  if (!FInScratch && FTokenLength == 0) FTokenStart = Offset;
+  if (!FInScratch && Offset == FTokenStart + static_cast<int64_t>(FTokenLength)) {
+    FTokenLength += Count;
+    return;
+  }
+  if (!FInScratch) {
+    FScratch.assign(CurrentToken());
+    FInScratch = true;
+  }
+  FScratch.append(FUnderlying->Memory() + Offset, Count);
+}
+
+void TTextStream::Append() {
+  if (TokenLength() >= MaxToken)
+    throw EReportException(Format("Error reading %s on line %d column %d: %s (%s)",
+                                  StreamName.empty() ? "data file" : StreamName.c_str(), FLine, FColumn,
+                                  "Token too long", std::string(CurrentToken()).c_str()));
+  AppendBytes(FPosition - 1, 1);
+}
+
+// Up to the next character that may end the item or needs a decision, straight from memory. A
+// character that would overflow the token is left for Append to report.
 void TTextStream::AppendRun(char Quote) {
-  const char* const From = FBuffer + FBufferPos;
-  const char* const End = From + std::min<int64_t>(FBufferEnd - FBufferPos, MaxToken - Token.size());
+  const char* const From = FUnderlying->Memory() + FPosition;
+  const char* const End =
+      From + std::min<int64_t>(FUnderlying->GetSize() - FPosition, static_cast<int64_t>(MaxToken - TokenLength()));
   const char* P = From;
   if (Quote)
     while (P < End && *P != Quote && *P != '\n' && *P != '\r' && *P != '\0') ++P;
   else
     while (P < End && *P != '\t' && *P != '\n' && *P != '\r' && *P != '\0' && (IncludeSpaces || *P != ' ')) ++P;
-  Token.append(From, static_cast<size_t>(P - From));
-  FBufferPos += P - From;
+  AppendBytes(FPosition, static_cast<size_t>(P - From));
+  FPosition += P - From;
   FColumn += static_cast<int32_t>(P - From);
 }
 
@@ -112,7 +114,10 @@ bool IsLineEnd(char C) { return C == '\n' || C == '\r'; }
 }  // namespace
 
 bool TTextStream::GetFreeItem() {
-  Token.clear();
+  Token = {};
+  FTokenLength = 0;
+  FInScratch = false;
+  FScratch.clear();
   if (AtEndOfLine()) return false;
   if (Pending == pNone) Advance();
   while (Pending == pCharSaved) {
@@ -132,7 +137,7 @@ bool TTextStream::GetFreeItem() {
     const char C = SavedChar;
     if (IsLineEnd(C)) {
       // Inside quotes a backslash joins the next line on; the backslash stays in the item.
-      if (Quote && !Token.empty() && Token.back() == '\\') {
+      if (Quote && TokenLength() > 0 && CurrentToken().back() == '\\') {
         NextLine();
         continue;
       }
@@ -141,29 +146,30 @@ bool TTextStream::GetFreeItem() {
     }
     if (Quote) {
       if (C != Quote) {
-        Append(C);
+        Append();
         AppendRun(Quote);
         Advance();
         continue;
       }
       Advance();
       if (Pending == pCharSaved && SavedChar == Quote) {
-        Append(Quote);
+        Append();
         Advance();
         continue;
       }
       break;
     }
     if (C == '\t' || (C == ' ' && !IncludeSpaces)) break;
-    if ((C == '"' || C == '\'') && Token.empty()) {
+    if ((C == '"' || C == '\'') && TokenLength() == 0) {
       Quote = C;
     } else {
-      Append(C);
+      Append();
       AppendRun(0);
     }
     Advance();
   }
   FItemRead = true;
+  Token = CurrentToken();
   return !Token.empty();
 }
 

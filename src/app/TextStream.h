@@ -1,6 +1,6 @@
 // TTextStream: an item reader over a memory stream it owns: items split by TABs (and, unless
 // IncludeSpaces, by blanks), quoted items, line ends of any kind, and writing back into the same
-// memory.
+// memory. Items are read straight from that memory, without a copy unless quotes change them.
 #pragma once
 
 #include "base/Streams.h"
@@ -19,8 +19,8 @@ public:
   TTextStream();
   ~TTextStream() override;
 
-  // Reading goes through a buffer; writing and seeking go straight to the underlying stream and
-  // drop the buffer. Seeking to the start also forgets the look-ahead.
+  // Reading, writing and items share one position. Seeking to the start also forgets the
+  // look-ahead.
   int64_t Read(void* Buffer, int64_t Count) override;
   int64_t Write(const void* Buffer, int64_t Count) override;
   int64_t Seek(int64_t Offset, TSeekOrigin Origin) override;
@@ -31,10 +31,13 @@ public:
   // Back to the start of the text, on line 1, column 0.
   void Rewind();
   // The next item of the current line into Token; true when it is not empty. A TAB with no item
-  // before it is an empty item. Raises "Token too long" past MaxToken characters.
+  // before it is an empty item. Raises "Token too long" past MaxToken characters. Token stays
+  // valid until the next item is read or the stream is written.
   bool GetFreeItem();
   // What ended the last item: the saved character, a line feed at a line end, else NUL.
   char ItemTerminator() const;
+  // Whether Token lies in the underlying stream's memory, rather than in a copy quotes needed.
+  bool TokenInPlace() const { return !FInScratch; }
   bool AtEndOfLine() const { return Pending == pNewline || Pending == pEOF; }
   bool AtEndOfFile() const { return Pending == pEOF; }
   // Skips the rest of the line with its line end (CR LF and LF CR are one); true when the text
@@ -45,7 +48,7 @@ public:
   int32_t Line() const { return FLine; }
   int32_t Column() const { return FColumn; }
 
-  std::string Token;
+  std::string_view Token;
   TPendingChar Pending = pNone;
   char SavedChar = 0;
   // Blanks belong to items and only TABs split them.
@@ -57,17 +60,27 @@ public:
 private:
   // The next character into SavedChar (pCharSaved), or pEOF at a NUL or the end of the stream.
   void Advance();
-  void Append(char C);
+  // SavedChar, just read, onto the item.
+  void Append();
   // The characters after SavedChar that belong to the item whatever follows (Quote: the open
   // quote, or 0).
   void AppendRun(char Quote);
-  void DropBuffer();
+  // Count bytes at Offset onto the item: they extend the item in place while they follow it, and
+  // it moves into FScratch once they do not (a quote dropped, or a line end joined).
+  void AppendBytes(int64_t Offset, size_t Count);
+  size_t TokenLength() const { return FInScratch ? FScratch.size() : FTokenLength; }
+  std::string_view CurrentToken() const;
+  // The underlying stream's position, set from or into FPosition around its own operations.
+  void SyncFrom();
+  void SyncTo();
 
   std::unique_ptr<THugeMemoryStream> FUnderlying;
   int32_t FLine = 1;
   int32_t FColumn = 0;
   bool FItemRead = false;
-  char FBuffer[65536];
-  int64_t FBufferPos = 0;
-  int64_t FBufferEnd = 0;
+  int64_t FPosition = 0;
+  int64_t FTokenStart = 0;
+  size_t FTokenLength = 0;
+  bool FInScratch = false;
+  std::string FScratch;
 };
