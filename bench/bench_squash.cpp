@@ -37,16 +37,6 @@ const std::string& Selection() {
   return Text;
 }
 
-int64_t PeakBytes() {
-  std::ifstream Status("/proc/self/status");
-  std::string Key;
-  int64_t Kb = 0;
-  while (Status >> Key)
-    if (Key == "VmHWM:" && Status >> Kb) break;
-  return Kb * 1024;
-}
-void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
-
 double Seconds(std::chrono::steady_clock::time_point Start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
 }
