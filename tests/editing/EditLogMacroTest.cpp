@@ -180,7 +180,7 @@ TEST_F(EditLogMacro, StoppingTheRecordingFromInsideThePlayingMacroLetsItPlayToTh
   EXPECT_EQ(MacroBytes(), "") << "the recording was stopped before anything was written";
 }
 
-TEST_F(EditLogMacro, SearchAndReplaceRecordsArePassedOverAndDamagedDataStopsThePlayback) {
+TEST_F(EditLogMacro, SearchesWithoutMatchChangeNothingAndDamagedDataStopsThePlayback) {
   auto Int = [](int32_t V) {
     return std::string{static_cast<char>(V), static_cast<char>(V >> 8), static_cast<char>(V >> 16),
                        static_cast<char>(V >> 24)};
@@ -195,7 +195,7 @@ TEST_F(EditLogMacro, SearchAndReplaceRecordsArePassedOverAndDamagedDataStopsTheP
     bool Fails;
   };
   const TCase Cases[] = {
-      {"search and replace data skipped", Search + Replace + Typed, "z|\n", false},
+      {"a search and a replace without a match", Search + Replace + Typed, "z|\n", false},
       {"a cut-off record ends quietly", Typed + "\x01\x02", "z|\n", false},
       {"a string longer than the macro", Typed + Int(0x5F0001) + Int(0) + Int(0x7FFFFFFF) + Typed, "z|\n", true},
       {"an amount cut off", Typed + Int(0x5F0000) + "\x01", "z|\n", true},
