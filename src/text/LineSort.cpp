@@ -41,7 +41,8 @@ std::string_view KeyOf(std::string_view Line, CharX Left, CharX Right, int32_t T
 
 TKey MakeKey(std::string_view K, uint32_t Line, bool Ascending) {
   unsigned char B[PrefixBytes] = {};
-  std::memcpy(B, K.data(), std::min(K.size(), PrefixBytes));
+  // An empty key may hold no pointer at all, which memcpy must not be given.
+  if (!K.empty()) std::memcpy(B, K.data(), std::min(K.size(), PrefixBytes));
   uint64_t Hi = 0;
   for (size_t I = 0; I < 8; ++I) Hi = Hi << 8 | B[I];
   uint32_t Lo = uint32_t(B[8]) << 24 | uint32_t(B[9]) << 16 | uint32_t(B[10]) << 8 |
