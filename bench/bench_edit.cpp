@@ -5,10 +5,9 @@
 //
 // The text is the file named by QP_BENCH_FILE (bench/run.sh makes it). Ratios compare the best
 // round of each side (noise only ever adds time); the Time column is the mean.
+#include "EditorWindow.h"
 #include "Rss.h"
-#include "editing/EditLog.h"
 #include "headless/HeadlessWidgetSet.h"
-#include "platform/Forms.h"
 #include "text/Huge.h"
 
 #include <benchmark/benchmark.h>
@@ -123,30 +122,15 @@ void Store_PasteUndoRedo(benchmark::State& State) {
   R.Report(State);
 }
 
-// A full-screen editor in a form of do-nothing windows.
-struct TEditor {
-  std::unique_ptr<TCustomForm> Form;
-  TEditLog* Edit = nullptr;
-
-  TEditor() {
-    Form = std::make_unique<TCustomForm>(nullptr);
-    Form->SetBounds(0, 0, 1920, 1080);
-    Edit = new TEditLog(Form.get());
-    Edit->SetParent(Form.get());
-    Edit->SetAlign(alClient);
-    Form->Show();
-  }
-};
-
 THeadlessWidgetSet Widgets;
 
 // The loaded 12.5 M-line document the command and copy benchmarks share.
-std::unique_ptr<TEditor> Document;
+std::unique_ptr<TEditorWindow> Document;
 
-TEditor& LoadedDocument() {
+TEditorWindow& LoadedDocument() {
   if (!Document) {
     WidgetSet = &Widgets;
-    Document = std::make_unique<TEditor>();
+    Document = std::make_unique<TEditorWindow>();
     TLogStringList& L = Document->Edit->Lines();
     L.SetRecordUndo(false);
     L.LoadFromFile(SourceFile());
@@ -223,7 +207,7 @@ void Edit_PasteUndoRedo(benchmark::State& State) {
   const std::string& T = Text();
   TPasteRounds R;
   for (auto _ : State) {
-    auto Editor = std::make_unique<TEditor>();
+    auto Editor = std::make_unique<TEditorWindow>();
     TEditLog& E = *Editor->Edit;
     int64_t Before = RssBytes();
     double S = Seconds([&] { E.SetSelTextBuf(T.c_str()); });

@@ -8,10 +8,9 @@
 // The text is generated in memory and drawn through the headless widget set onto a canvas that
 // only counts what it is given.
 #include "CountingPaint.h"
+#include "EditorWindow.h"
 #include "base/Streams.h"
-#include "editing/EditLog.h"
 #include "headless/HeadlessWidgetSet.h"
-#include "platform/Forms.h"
 #include "text/FixFnt.h"
 
 #include <benchmark/benchmark.h>
@@ -49,21 +48,12 @@ THeadlessWidgetSet& WS() {
 
 // An editor window whose second line is the line of the given length, with the caret at
 // that line's end and the view scrolled to it.
-struct TScene {
-  std::unique_ptr<TCustomForm> Form;
-  TEditLog* Edit = nullptr;
-
-  explicit TScene(size_t LineBytes) {
-    WS();
-    Form = std::make_unique<TCustomForm>(nullptr);
-    Form->SetBounds(0, 0, 800, 1080);
-    Edit = new TEditLog(Form.get());
-    Edit->SetParent(Form.get());
-    Edit->SetAlign(alClient);
+struct TScene : TEditorWindow {
+  // The widget set must exist before the window is made.
+  explicit TScene(size_t LineBytes) : TEditorWindow((WS(), 800)) {
     TFixedFont Cells;
     Cells.SetSize("8 x 16");
     Edit->SetFixedFont(Cells);
-    Form->Show();
     TMemoryStream Text;
     std::string All = "first line\n" + MakeLine(LineBytes) + "\nlast line\n";
     Text.WriteBuffer(All.data(), static_cast<int64_t>(All.size()));

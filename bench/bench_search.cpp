@@ -2,10 +2,9 @@
 // (case-sensitive, ignoring case, whole word) against grep over the same file, Replace All of a
 // token on one line in ten with its undo and redo against sed, and a find from line 12,000,000
 // against one from line 10. References run in the same process on the same bytes.
+#include "EditorWindow.h"
 #include "FileRounds.h"
-#include "editing/EditLog.h"
 #include "headless/HeadlessWidgetSet.h"
-#include "platform/Forms.h"
 #include "text/SrchStrs.h"
 
 #include <benchmark/benchmark.h>
@@ -39,17 +38,8 @@ void Reference_Sed(benchmark::State& State) {
 THeadlessWidgetSet Widgets;
 
 // The editor in a form of do-nothing windows, holding the file.
-struct TDocument {
-  std::unique_ptr<TCustomForm> Form;
-  TEditLog* Edit = nullptr;
+struct TDocument : TEditorWindow {
   TDocument() {
-    WidgetSet = &Widgets;
-    Form = std::make_unique<TCustomForm>(nullptr);
-    Form->SetBounds(0, 0, 1920, 1080);
-    Edit = new TEditLog(Form.get());
-    Edit->SetParent(Form.get());
-    Edit->SetAlign(alClient);
-    Form->Show();
     Edit->Lines().SetRecordUndo(false);
     Edit->Lines().LoadFromFile(SourceFile());
     Edit->Lines().SetRecordUndo(true);
@@ -58,6 +48,7 @@ struct TDocument {
 std::unique_ptr<TDocument> Doc;
 
 void Load(benchmark::State& State) {
+  WidgetSet = &Widgets;
   for (auto _ : State) Doc = std::make_unique<TDocument>();
   State.counters["lines"] = Doc->Edit->Lines().Count();
 }
