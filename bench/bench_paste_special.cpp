@@ -5,13 +5,9 @@
 //   `unzip -p ARCHIVE > /dev/null` plus the paste of a text of the listing's size.
 // The machine is shared, so ratios compare processor time (user and system, of this process
 // and of the unzip it waits for), best round of each side; the Time column is the mean wall time.
-#include "app/FileMemo.h"
-#include "app/TabTextForm.h"
+#include "MainWindowSession.h"
 #include "app/ZipBytes.h"
-#include "headless/HeadlessWidgetSet.h"
-#include "platform/Application.h"
 #include "platform/Menus.h"
-#include "text/Huge.h"
 
 #include <benchmark/benchmark.h>
 
@@ -71,26 +67,7 @@ TTimes Measure(F&& Work) {
   return {std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count(), CpuSecondsSoFar() - Cpu};
 }
 
-struct TSession {
-  THeadlessWidgetSet WS;
-  std::unique_ptr<TApplication> App;
-  TTabbedMainText* Form = nullptr;
-
-  TSession() {
-    WidgetSet = &WS;
-    App = std::make_unique<TApplication>(nullptr);
-    Application = App.get();
-    App->Initialize();
-    InstallHandleClipboard();
-    Form = App->CreateForm<TTabbedMainText>();
-    Form->Show();
-  }
-  ~TSession() {
-    App.reset();
-    Application = nullptr;
-    WidgetSet = nullptr;
-  }
-  TFileMemo& Memo() { return *Form->ActiveMemo(); }
+struct TSession : TMainWindowSession {
   // An empty document without history, so that every round starts alike.
   void EmptyDocument() {
     Memo().Lines().Clear();

@@ -1,18 +1,20 @@
-// Copy Squashed Table of a 100 MB selection of a five-column table: the selection written into
-// the reader's block, read as a table and the list written back, against a memcpy of the same
-// bytes plus a split into lines (memchr) in the same run, and the peak memory it takes beside
-// the selection's size.
+// Copy Squashed Table of a 100 MB selection of a five-column table, as the user gives it: the
+// Special menu's item on a document whose whole text is selected, in the main window on the
+// headless widget set, until the list is on the clipboard. Against a memcpy of the same bytes
+// plus a split into lines (memchr) in the same run; and the peak memory the command takes beside
+// the selection's size. The machine is shared, so both sides are timed in processor time (user
+// and system), best round of each.
+#include "MainWindowSession.h"
 #include "Rss.h"
-#include "app/SquashedTable.h"
-#include "app/TextStream.h"
+#include "platform/Menus.h"
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <limits>
 #include <memory>
 #include <string>
@@ -37,8 +39,46 @@ const std::string& Selection() {
   return Text;
 }
 
-double Seconds(std::chrono::steady_clock::time_point Start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
+double CpuSecondsSoFar() {
+  rusage U{};
+  getrusage(RUSAGE_SELF, &U);
+  return static_cast<double>(U.ru_utime.tv_sec + U.ru_stime.tv_sec) + (U.ru_utime.tv_usec + U.ru_stime.tv_usec) / 1e6;
+}
+
+// Best processor time of the rounds of Work.
+template <class F>
+double BestOf(benchmark::State& State, F&& Work) {
+  double Best = std::numeric_limits<double>::infinity();
+  for (auto _ : State) {
+    const double Start = CpuSecondsSoFar();
+    Work();
+    const double T = CpuSecondsSoFar() - Start;
+    State.SetIterationTime(T);
+    Best = std::min(Best, T);
+  }
+  State.counters["cpu_ms"] = Best * 1e3;
+  return Best;
+}
+
+// The table in the start-up document, all of it selected.
+struct TSession : TMainWindowSession {
+  TSession() {
+    WS.OfferClipboard(ctClipboard, {{CF_PREFTEXT, Selection()}});
+    Memo().PasteFromClipboard();
+    Memo().Lines().ClearUndo();
+    Memo().SelectAll();
+    WS.OfferClipboard(ctClipboard, {});
+  }
+  // As the user opens the Special menu and chooses the item.
+  void CopySquashedTable() {
+    dynamic_cast<TMenuItem&>(*Form->FindComponent("Special")).Click();
+    dynamic_cast<TMenuItem&>(*Form->FindComponent("CopySquashedTableItem")).Click();
+  }
+};
+
+TSession& Session() {
+  static TSession S;
+  return S;
 }
 
 double ReferenceSeconds = 0;
@@ -46,51 +86,39 @@ double ReferenceSeconds = 0;
 void Reference_MemcpyAndLineSplit(benchmark::State& State) {
   const std::string& Text = Selection();
   std::unique_ptr<char[]> Copy(new char[Text.size()]);
-  std::memset(Copy.get(), 0, Text.size());  // the pages exist before timing, as the heap's do
-  double Best = std::numeric_limits<double>::infinity();
+  std::memset(Copy.get(), 0, Text.size());  // the stricter reference: its pages exist before timing
   int64_t Lines = 0;
-  for (auto _ : State) {
-    auto Start = std::chrono::steady_clock::now();
+  ReferenceSeconds = BestOf(State, [&] {
     std::memcpy(Copy.get(), Text.data(), Text.size());
     Lines = 0;
     for (const char *P = Copy.get(), *End = P + Text.size(); (P = static_cast<const char*>(std::memchr(P, '\n', End - P)));
          ++P)
       ++Lines;
-    double T = Seconds(Start);
-    State.SetIterationTime(T);
-    Best = std::min(Best, T);
-  }
-  benchmark::DoNotOptimize(Lines);
-  ReferenceSeconds = Best;
+    benchmark::DoNotOptimize(Lines);
+  });
 }
 
-void SquashTable_FiveColumns(benchmark::State& State) {
-  const std::string& Text = Selection();
-  double Best = std::numeric_limits<double>::infinity();
-  int64_t Growth = 0, OutBytes = 0;
-  for (auto _ : State) {
+void CopySquashedTable_FiveColumns(benchmark::State& State) {
+  TSession& S = Session();
+  const int64_t Selected = S.Memo().SelLength();
+  int64_t Growth = 0;
+  const double Best = BestOf(State, [&] {
+    S.WS.OfferClipboard(ctClipboard, {});
     ResetPeak();
     const int64_t Before = RssBytes();
-    auto Start = std::chrono::steady_clock::now();
-    {
-      TTextStream Reader;
-      Reader.PutString(Text);
-      Reader.PutString(std::string_view("\0", 1));
-      SquashTable(Reader);
-      OutBytes = Reader.GetSize();
-    }
-    double T = Seconds(Start);
-    State.SetIterationTime(T);
-    Best = std::min(Best, T);
+    S.CopySquashedTable();
     Growth = std::max(Growth, PeakBytes() - Before);
-  }
+  });
+  const size_t ListBytes = S.WS.ClipboardGetText(ctClipboard).value_or("").size();
+  if (ListBytes == 0) State.SkipWithError("nothing on the clipboard");
   State.counters["vs_memcpy_and_split_ratio"] = Best / ReferenceSeconds;
-  State.counters["peak_growth_vs_selection_ratio"] = static_cast<double>(Growth) / static_cast<double>(Text.size());
-  State.counters["list_vs_selection_ratio"] = static_cast<double>(OutBytes) / static_cast<double>(Text.size());
+  State.counters["peak_growth_vs_selection_ratio"] = static_cast<double>(Growth) / static_cast<double>(Selected);
+  State.counters["list_vs_selection_ratio"] = static_cast<double>(ListBytes) / static_cast<double>(Selected);
 }
 
+// Registered in this order on purpose: the ratio needs its reference measured before it.
 BENCHMARK(Reference_MemcpyAndLineSplit)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(SquashTable_FiveColumns)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(CopySquashedTable_FiveColumns)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

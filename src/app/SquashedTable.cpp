@@ -1,116 +1,169 @@
-// The table of a squashed-table copy, kept compactly, and the list written from it.
+// The table of a squashed-table copy, packed into the text's own block, and the list written over
+// it in the same block.
 #include "app/SquashedTable.h"
 
 #include "app/TextStream.h"
 #include "text/Huge.h"
 
 #include <algorithm>
-#include <cstring>
 #include <cstdint>
+#include <cstring>
 #include <memory>
-#include <string>
 #include <string_view>
 #include <vector>
 
 namespace {
 
-// A cell is its item's place and length, either in the text itself or, for the few items whose
-// quotes were taken out, in a side text; a string each would take several times the text.
-class TTable {
+// A column's bytes in pieces of 1 MiB, so that growing never copies what is there already.
+class TColumnBytes {
 public:
-  // Room for Rows rows in every column, so that a column is not copied while it grows (a guess
-  // too small only costs those copies).
-  TTable(const char* Text, size_t Rows) : FText(Text), FRows(Rows) {}
-
-  void Put(size_t Col, int32_t Row, const TTextStream& Reader) {
-    while (FColumns.size() <= Col) FColumns.emplace_back().reserve(FRows);
-    std::vector<uint64_t>& Column = FColumns[Col];
-    const auto R = static_cast<size_t>(Row);
-    if (R >= Column.size()) Column.resize(R < FRows ? FRows : (R + 10) * 5 / 4);
-    const std::string_view Item = Reader.Token;
-    if (Reader.TokenInPlace()) {
-      Column[R] = static_cast<uint64_t>(Item.data() - FText) << LengthBits | Item.size();
-    } else {
-      Column[R] = InSide | static_cast<uint64_t>(FSide.size()) << LengthBits | Item.size();
-      FSide += Item;
+  void Append(std::string_view S) {
+    while (!S.empty()) {
+      if (FUsed == PieceSize) {
+        FPieces.push_back(std::make_unique_for_overwrite<char[]>(PieceSize));
+        FUsed = 0;
+      }
+      const size_t N = std::min(S.size(), PieceSize - FUsed);
+      std::memcpy(FPieces.back().get() + FUsed, S.data(), N);
+      FUsed += N;
+      S.remove_prefix(N);
     }
   }
-  void SetRows(int32_t Rows) {
-    for (auto& Column : FColumns) Column.resize(static_cast<size_t>(Rows));
-  }
-  size_t Columns() const { return FColumns.size(); }
-  std::string_view Cell(size_t Col, int32_t Row) const {
-    const uint64_t C = FColumns[Col][static_cast<size_t>(Row)];
-    const char* Base = C & InSide ? FSide.data() : FText;
-    return std::string_view(Base + ((C & ~InSide) >> LengthBits), static_cast<size_t>(C & LengthMask));
+  // Copies the bytes to Out, frees them and returns their count.
+  uint64_t MoveTo(char* Out) {
+    uint64_t Size = 0;
+    for (size_t I = 0; I < FPieces.size(); ++I) {
+      const size_t N = I + 1 < FPieces.size() ? PieceSize : FUsed;
+      std::memcpy(Out + Size, FPieces[I].get(), N);
+      Size += N;
+      FPieces[I].reset();
+    }
+    FPieces.clear();
+    FUsed = PieceSize;
+    return Size;
   }
 
 private:
-  // Items hold at most TTextStream::MaxToken bytes.
-  static constexpr int LengthBits = 9;
-  static constexpr uint64_t LengthMask = (uint64_t(1) << LengthBits) - 1;
-  static constexpr uint64_t InSide = uint64_t(1) << 63;
-  static_assert(TTextStream::MaxToken <= LengthMask);
-  const char* FText;
-  size_t FRows;
-  std::string FSide;
-  std::vector<std::vector<uint64_t>> FColumns;
+  static constexpr size_t PieceSize = size_t(1) << 20;
+  std::vector<std::unique_ptr<char[]>> FPieces;
+  size_t FUsed = PieceSize;
 };
 
-// Writes the list of Rows rows into Out, of exactly the length it needs.
-class TListWriter {
+// The list's lines, column after column, each longer than the bytes of its label and entry. So
+// when the labels and first entries lie row by row at the block's front and the further columns
+// follow one after the other, the list written backwards from its end never overtakes a byte it
+// still has to read, and it ends at the block's start.
+class TPackedTable {
 public:
-  TListWriter(const TTable& Table, int32_t Rows, bool TabMode) : FTable(Table), FRows(Rows), FTabMode(TabMode) {
-    if (Table.Columns() >= 2)
-      for (int32_t Row = 0; Row < Rows; ++Row) FWidth = std::max(FWidth, Table.Cell(0, Row).size());
+  // Rows: the rows the text will give at least, so that the length columns seldom grow.
+  TPackedTable(THugeMemoryStream& Block, size_t Rows) : FBlock(Block), FRows(Rows) {}
+
+  // Items arrive row by row, columns in order. The labels and first entries go behind the reader
+  // into the text it has read, which is at least one byte longer per item.
+  void Put(size_t Col, int32_t Row, std::string_view Item) {
+    while (FLengths.size() <= Col) FLengths.emplace_back().reserve(FRows);
+    std::vector<uint16_t>& Lengths = FLengths[Col];
+    const auto R = static_cast<size_t>(Row);
+    if (R >= Lengths.size()) Lengths.resize(R < FRows ? FRows : (R + 10) * 5 / 4);
+    Lengths[R] = static_cast<uint16_t>(Item.size());
+    if (Col < 2) {
+      std::memmove(FBlock.Memory() + FFront, Item.data(), Item.size());
+      FFront += Item.size();
+      if (Col == 0) FWidth = std::max(FWidth, Item.size());
+    } else {
+      if (FSide.size() <= Col) FSide.resize(Col + 1);
+      FSide[Col].Append(Item);
+    }
   }
 
-  // One pass counts the bytes, the next writes them.
-  uint64_t Size() {
-    FOut = nullptr;
-    FLength = 0;
-    Write();
-    return FLength;
-  }
-  void WriteInto(char* Out) {
-    FOut = Out;
-    FLength = 0;
-    Write();
+  // Writes the list of Rows rows in place of the text; the block holds exactly the list after.
+  void WriteList(int32_t Rows, bool TabMode) {
+    FRowCount = static_cast<size_t>(Rows);
+    FTabMode = TabMode;
+    for (auto& Lengths : FLengths) Lengths.resize(FRowCount);
+    const uint64_t Size = ListSize();
+    FBlock.SetCapacity(std::max<int64_t>(FBlock.Capacity(), static_cast<int64_t>(Size)));
+    GatherColumns();
+    char* const Base = FBlock.Memory();
+    char* At = Base + Size;
+    if (FLengths.size() == 1) {
+      const char* Label = Base + FFront;
+      for (size_t R = FRowCount; R-- > 0;) {
+        const uint16_t L = FLengths[0][R];
+        Label -= L;
+        *--At = '\n';
+        At -= L;
+        std::memmove(At, Label, L);
+      }
+    }
+    for (size_t Col = FLengths.size(); Col-- > 1;) At = WriteColumn(Col, At);
+    FBlock.SetSize(static_cast<int64_t>(Size));
   }
 
 private:
-  void Put(std::string_view S) {
-    if (FOut) std::memcpy(FOut + FLength, S.data(), S.size());
-    FLength += S.size();
-  }
-  void Put(char C, size_t Count) {
-    if (FOut) std::memset(FOut + FLength, C, Count);
-    FLength += Count;
-  }
-  void Write() {
-    const size_t N = FTable.Columns();
-    if (N == 1)
-      for (int32_t Row = 0; Row < FRows; ++Row) {
-        Put(FTable.Cell(0, Row));
-        Put('\n', 1);
-      }
+  uint64_t ListSize() const {
+    const size_t N = FLengths.size();
+    if (N == 0) return 0;
+    uint64_t Labels = 0, Entries = 0;
+    for (uint16_t L : FLengths[0]) Labels += L;
+    if (N == 1) return Labels + FRowCount;
     for (size_t Col = 1; Col < N; ++Col)
-      for (int32_t Row = 0; Row < FRows; ++Row) {
-        const std::string_view Label = FTable.Cell(0, Row);
-        Put(Label);
-        if (FTabMode) Put('\t', 1);
-        else Put(' ', FWidth - Label.size() + 1);
-        Put(FTable.Cell(Col, Row));
-        Put('\n', 1);
-      }
+      for (uint16_t L : FLengths[Col]) Entries += L;
+    const uint64_t LabelPart = FTabMode ? Labels + FRowCount : (FWidth + 1) * FRowCount;
+    return (N - 1) * (LabelPart + FRowCount) + Entries;
   }
 
-  const TTable& FTable;
-  const int32_t FRows;
-  const bool FTabMode;
+  // The further columns behind the labels and first entries, one after the other; the packed
+  // items are no longer than the text, so they stay within its bytes.
+  void GatherColumns() {
+    FEnd = FFront;
+    for (TColumnBytes& Side : FSide) FEnd += Side.MoveTo(FBlock.Memory() + FEnd);
+  }
+
+  // Column Col's lines, last row first, ending at At; returns where they start. Each line is
+  // written from its end, its entry moved before its label, as the two may lie under it.
+  char* WriteColumn(size_t Col, char* At) {
+    char* const Base = FBlock.Memory();
+    const std::vector<uint16_t>& Labels = FLengths[0];
+    const std::vector<uint16_t>& Firsts = FLengths[1];
+    const std::vector<uint16_t>& Entries = FLengths[Col];
+    const char* Pair = Base + FFront;
+    const char* Entry = Base + FEnd;
+    for (size_t R = FRowCount; R-- > 0;) {
+      const uint16_t LabelLength = Labels[R], EntryLength = Entries[R];
+      Pair -= LabelLength + Firsts[R];
+      if (Col > 1) Entry -= EntryLength;
+      else Entry = Pair + LabelLength;
+      *--At = '\n';
+      At -= EntryLength;
+      std::memmove(At, Entry, EntryLength);
+      if (FTabMode) {
+        *--At = '\t';
+      } else {
+        const size_t Blanks = FWidth - LabelLength + 1;
+        At -= Blanks;
+        std::memset(At, ' ', Blanks);
+      }
+      At -= LabelLength;
+      std::memmove(At, Pair, LabelLength);
+    }
+    FEnd = static_cast<uint64_t>(Entry - Base);
+    return At;
+  }
+
+  THugeMemoryStream& FBlock;
+  const size_t FRows;
+  // Item lengths by column and row; items hold at most TTextStream::MaxToken bytes.
+  std::vector<std::vector<uint16_t>> FLengths;
+  static_assert(TTextStream::MaxToken <= UINT16_MAX);
+  // The columns after the first two until the text is read.
+  std::vector<TColumnBytes> FSide;
+  // End of the labels and first entries; end of the packed items not yet written out.
+  uint64_t FFront = 0;
+  uint64_t FEnd = 0;
   size_t FWidth = 0;
-  char* FOut = nullptr;
-  uint64_t FLength = 0;
+  size_t FRowCount = 0;
+  bool FTabMode = false;
 };
 
 // Rows the text will give, at least: its line feeds, and a last line without one.
@@ -142,35 +195,27 @@ bool ChooseTabMode(TTextStream& Reader) {
   return Tabs > 3;
 }
 
-int32_t ReadTable(TTextStream& Reader, TTable& Table) {
+int32_t ReadTable(TTextStream& Reader, TPackedTable& Table) {
   int32_t Row = 0;
   while (!Reader.AtEndOfFile()) {
     for (size_t Col = 0; !Reader.AtEndOfLine(); ++Col)
-      if (Reader.GetFreeItem()) Table.Put(Col, Row, Reader);
+      if (Reader.GetFreeItem()) Table.Put(Col, Row, Reader.Token);
     Reader.NextLine();
     ++Row;
   }
-  Table.SetRows(Row);
   return Row;
 }
 
 }  // namespace
 
-// The list goes into a block of its own, of its exact size, which then replaces the text.
 void SquashTable(TTextStream& Reader) {
   Reader.Rewind();
   const bool TabMode = ChooseTabMode(Reader);
   Reader.Rewind();
   Reader.IncludeSpaces = TabMode;
-  THugeMemoryStream& Out = Reader.UnderlyingStream();
-  TTable Table(Out.Memory(), RowsOf(Out));
+  THugeMemoryStream& Block = Reader.UnderlyingStream();
+  TPackedTable Table(Block, RowsOf(Block));
   const int32_t Rows = ReadTable(Reader, Table);
-  TListWriter Writer(Table, Rows, TabMode);
-  const uint64_t Size = Writer.Size();
-  auto List = std::make_unique<TGHandle>();
-  List->SetSize(Size);
-  Writer.WriteInto(List->Base());
-  Out.Buffer = std::move(List);
-  Out.SetSize(static_cast<int64_t>(Size));
+  Table.WriteList(Rows, TabMode);
   Reader.Seek(0, soEnd);
 }

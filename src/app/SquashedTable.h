@@ -6,5 +6,6 @@ class TTextStream;
 
 // Reads the reader's text from its start (tab mode when more than three of the first items end
 // at a TAB, else blank mode), then puts the list in the underlying stream in place of the text,
-// standing at its end. Raises the reader's "Token too long" error, the text left as it was.
+// standing at its end. Raises the reader's "Token too long" error, after which the stream holds
+// neither text nor list.
 void SquashTable(TTextStream& Reader);

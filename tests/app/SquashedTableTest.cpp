@@ -11,7 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -68,6 +71,81 @@ TEST(SquashTable, AnItemOf257CharactersIsTooLong) {
   } catch (const EReportException& E) {
     EXPECT_EQ(std::string(E.what()), "Error reading data file on line 2 column 257: Token too long (" +
                                          std::string(256, 'x') + ")");
+  }
+}
+
+// The table kept as strings and the list appended line by line, to hold the packed in-place
+// writing against.
+std::string PlainSquashed(const std::string& Text) {
+  TTextStream Reader;
+  Reader.PutString(Text);
+  Reader.PutString(std::string(1, '\0'));
+  Reader.Rewind();
+  int Items = 0, Tabs = 0;
+  while (!Reader.AtEndOfFile() && Items < 20) {
+    while (!Reader.AtEndOfLine()) {
+      if (Reader.GetFreeItem()) ++Items;
+      if (Reader.ItemTerminator() == '\t') ++Tabs;
+    }
+    Reader.NextLine();
+  }
+  const bool TabMode = Tabs > 3;
+  Reader.Rewind();
+  Reader.IncludeSpaces = TabMode;
+  std::vector<std::vector<std::string>> Columns;
+  size_t Rows = 0;
+  for (; !Reader.AtEndOfFile(); Reader.NextLine(), ++Rows)
+    for (size_t Col = 0; !Reader.AtEndOfLine(); ++Col)
+      if (Reader.GetFreeItem()) {
+        Columns.resize(std::max(Columns.size(), Col + 1));
+        Columns[Col].resize(std::max(Columns[Col].size(), Rows + 1));
+        Columns[Col][Rows] = std::string(Reader.Token);
+      }
+  for (auto& Column : Columns) Column.resize(Rows);
+  std::string List;
+  if (Columns.size() == 1)
+    for (const std::string& Entry : Columns[0]) List += Entry + "\n";
+  size_t Width = 0;
+  for (const std::string& Label : Columns.empty() ? std::vector<std::string>() : Columns[0]) Width = std::max(Width, Label.size());
+  for (size_t Col = 1; Col < Columns.size(); ++Col)
+    for (size_t Row = 0; Row < Rows; ++Row) {
+      const std::string& Label = Columns[0][Row];
+      List += Label + (TabMode ? std::string("\t") : std::string(Width - Label.size() + 1, ' ')) + Columns[Col][Row] + "\n";
+    }
+  return List;
+}
+
+// The list, or the error's message.
+std::string OutcomeOf(std::string (*Squash)(const std::string&), const std::string& Text) {
+  try {
+    return Squash(Text);
+  } catch (const EReportException& E) {
+    return std::string("error: ") + E.what();
+  }
+}
+
+// Random tables of short and long items, ragged rows, quotes, blanks, TABs and line ends of
+// both kinds, in tab and blank mode.
+TEST(SquashTable, AgreesWithAPlainTableOnRandomText) {
+  std::mt19937 Random(13);
+  const std::string Pieces[] = {"a", "bc", "New York", "\"q r\"", "'s''t'", "\"\"", "x\"y", "\"u\\\nv\"",
+                                std::string(40, 'w'), std::string(256, 'z'), "\\"};
+  const std::string Separators[] = {" ", "   ", "\t", "\t\t", " \t "};
+  const std::string LineEnds[] = {"\n", "\r\n", "\n\n", "\r"};
+  for (int Round = 0; Round < 300; ++Round) {
+    SCOPED_TRACE(Round);
+    const bool Tabs = Random() % 2;
+    std::string Text;
+    const int Lines = static_cast<int>(Random() % 12);
+    for (int Line = 0; Line < Lines; ++Line) {
+      const int Items = static_cast<int>(Random() % 7);
+      for (int Item = 0; Item < Items; ++Item) {
+        if (Item) Text += Tabs && Random() % 4 ? "\t" : Separators[Random() % std::size(Separators)];
+        Text += Pieces[Random() % std::size(Pieces)];
+      }
+      if (Line + 1 < Lines || Random() % 2) Text += LineEnds[Random() % std::size(LineEnds)];
+    }
+    EXPECT_EQ(OutcomeOf(Squashed, Text), OutcomeOf(PlainSquashed, Text)) << Text;
   }
 }
 
