@@ -21,6 +21,8 @@ void TTabbedMainText::CopySquashedTableItemClick(TObject*) {
   if (!Memo || !Memo->AreaSelected()) return;
   try {
     TTextStream Reader;
+    // Counted first, so that the block is made once rather than grown and copied on the way.
+    Reader.UnderlyingStream().SetCapacity(Memo->SelLength() + 1);
     Memo->SaveAreaToStream(&Reader, Memo->SelRect(), Memo->ColumnSelect());
     SquashTable(Reader);
     Reader.UnderlyingStream().CopyToClipboard(CF_PREFTEXT);
