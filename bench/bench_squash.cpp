@@ -1,8 +1,9 @@
 // Copy Squashed Table of a 100 MB selection of a five-column table, as the user gives it: the
 // Special menu's item on a document whose whole text is selected, in the main window on the
 // headless widget set, until the list is on the clipboard. Against a memcpy of the same bytes
-// plus a split into lines (memchr) in the same run; and the peak memory the command takes beside
-// the selection's size. The machine is shared, so both sides are timed in processor time (user
+// plus a split into lines (memchr) in the same run, into warm and into fresh memory (on some
+// machines a fresh page costs as much as copying it many times); and the peak memory the
+// command takes beside the selection's size. The machine is shared, so both sides are timed in processor time (user
 // and system), best round of each.
 #include "MainWindowSession.h"
 #include "Rss.h"
@@ -81,20 +82,29 @@ TSession& Session() {
   return S;
 }
 
-double ReferenceSeconds = 0;
+// The memcpy and line split, into a block whose pages exist before timing (the stricter
+// reference) or into a fresh one, as the command's own block is.
+double WarmReferenceSeconds = 0, FreshReferenceSeconds = 0;
+
+int64_t CopyAndSplit(char* Copy) {
+  const std::string& Text = Selection();
+  std::memcpy(Copy, Text.data(), Text.size());
+  int64_t Lines = 0;
+  for (const char *P = Copy, *End = P + Text.size(); (P = static_cast<const char*>(std::memchr(P, '\n', End - P))); ++P)
+    ++Lines;
+  return Lines;
+}
 
 void Reference_MemcpyAndLineSplit(benchmark::State& State) {
-  const std::string& Text = Selection();
-  std::unique_ptr<char[]> Copy(new char[Text.size()]);
-  std::memset(Copy.get(), 0, Text.size());  // the stricter reference: its pages exist before timing
-  int64_t Lines = 0;
-  ReferenceSeconds = BestOf(State, [&] {
-    std::memcpy(Copy.get(), Text.data(), Text.size());
-    Lines = 0;
-    for (const char *P = Copy.get(), *End = P + Text.size(); (P = static_cast<const char*>(std::memchr(P, '\n', End - P)));
-         ++P)
-      ++Lines;
-    benchmark::DoNotOptimize(Lines);
+  std::unique_ptr<char[]> Copy(new char[Selection().size()]);
+  std::memset(Copy.get(), 0, Selection().size());
+  WarmReferenceSeconds = BestOf(State, [&] { benchmark::DoNotOptimize(CopyAndSplit(Copy.get())); });
+}
+
+void Reference_MemcpyToFreshBlockAndLineSplit(benchmark::State& State) {
+  FreshReferenceSeconds = BestOf(State, [&] {
+    std::unique_ptr<char[]> Copy(new char[Selection().size()]);
+    benchmark::DoNotOptimize(CopyAndSplit(Copy.get()));
   });
 }
 
@@ -111,13 +121,15 @@ void CopySquashedTable_FiveColumns(benchmark::State& State) {
   });
   const size_t ListBytes = S.WS.ClipboardGetText(ctClipboard).value_or("").size();
   if (ListBytes == 0) State.SkipWithError("nothing on the clipboard");
-  State.counters["vs_memcpy_and_split_ratio"] = Best / ReferenceSeconds;
+  State.counters["vs_memcpy_and_split_ratio"] = Best / WarmReferenceSeconds;
+  State.counters["vs_fresh_memcpy_and_split_ratio"] = Best / FreshReferenceSeconds;
   State.counters["peak_growth_vs_selection_ratio"] = static_cast<double>(Growth) / static_cast<double>(Selected);
   State.counters["list_vs_selection_ratio"] = static_cast<double>(ListBytes) / static_cast<double>(Selected);
 }
 
-// Registered in this order on purpose: the ratio needs its reference measured before it.
+// Registered in this order on purpose: the ratios need their references measured before them.
 BENCHMARK(Reference_MemcpyAndLineSplit)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(Reference_MemcpyToFreshBlockAndLineSplit)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(CopySquashedTable_FiveColumns)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
