@@ -27,7 +27,12 @@ TLoadScope::TLoadScope(TTabbedMainText& Form, TFileMemo& Memo, std::string Activ
 }
 
 TLoadScope::~TLoadScope() {
-  --FForm.FLoading;
+  if (--FForm.FLoading == 0 && FForm.FCloseWhenIdle) {
+    FForm.FCloseWhenIdle = false;
+    // Not from here: the load or command is still on the stack.
+    TTabbedMainText* Form = &FForm;
+    Application->QueueAsyncCall([Form] { Form->Close(); });
+  }
   if (FShownPercent < 0) return;
   FForm.SetStatusMessage("");
   if (FHideMemo && FMemoWasVisible) FMemo.Show();

@@ -34,7 +34,7 @@ private:
 // that commands leave the documents alone. Once it has run for the window's LoadProgressDelay,
 // the window stops taking input, a loading document hides (its lines are half built), the
 // status bar shows "<Activity>: n%" ("Loading <name>: n%") and pending events are handled at
-// each progress report.
+// each progress report. A close of the window asked for meanwhile is done once the scope ends.
 class TLoadScope : public TLoadTicket {
 public:
   TLoadScope(TTabbedMainText& Form, TFileMemo& Memo, std::string Activity, bool HideMemo);

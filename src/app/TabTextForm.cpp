@@ -147,7 +147,13 @@ void TTabbedMainText::FormActivate(TObject*) {
 }
 
 void TTabbedMainText::FormCloseQuery(TObject*, bool& CanClose) {
-  CanClose = !Loading();
+  // Documents are half made or being reordered: ask about them once it is done.
+  if (Loading()) {
+    FCloseWhenIdle = true;
+    CanClose = false;
+    return;
+  }
+  CanClose = true;
   for (int32_t I = PageControl->PageCount() - 1; I >= 0 && CanClose; --I) {
     I = std::min(I, PageControl->PageCount() - 1);
     MemoOf(PageControl->Pages(I))->QueryClose(CanClose);

@@ -185,6 +185,8 @@ private:
 
   friend class TLoadScope;
   int FLoading = 0;
+  // The window was asked to close while a load or long command ran: it closes when that ends.
+  bool FCloseWhenIdle = false;
   int32_t FLastMouseX = 0;
   // Activation runs while a reload question is open; one round of questions at a time.
   bool FCheckingAges = false;

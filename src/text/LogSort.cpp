@@ -14,15 +14,16 @@ std::unique_ptr<TLongCommand> TLog::BeginLongCommand(const std::string&) { retur
 void TLog::SortOnSelectedColumns(bool Ascending) {
   if (!CanSortOnSelectedColumns()) return;
   const CharX Left = std::min(FSel.Rect.Left, FSel.Rect.Right), Right = std::max(FSel.Rect.Left, FSel.Rect.Right);
-  TPermutation Order;
-  {
-    std::unique_ptr<TLongCommand> Command = BeginLongCommand("Sorting");
-    Order = SortOrder(*FLines, Left, Right, FTabSpacing, Ascending, [&Command](int64_t Done, int64_t Total) {
-      if (Command) Command->Progress(Done, Total);
-    });
-  }
-  TUpdateGuard<TLog> Guard(*this);
+  // The command lasts until the lines are reordered and shown. Sorting has the first nine tenths
+  // of the progress; the reordering, which reports nothing itself, the last.
+  std::unique_ptr<TLongCommand> Command = BeginLongCommand("Sorting");
+  TPermutation Order = SortOrder(*FLines, Left, Right, FTabSpacing, Ascending, [&Command](int64_t Done, int64_t Total) {
+    if (Command) Command->Progress(Done * 9, Total * 10);
+  });
   // Lines already in order change nothing, and leave no undo step.
-  if (Order.Count() > 0) FLines->Permute(std::move(Order));
+  const bool Reorder = Order.Count() > 0;
+  if (Reorder && Command) Command->Progress(9, 10);
+  TUpdateGuard<TLog> Guard(*this);
+  if (Reorder) FLines->Permute(std::move(Order));
   SetAreaSelected(false);
 }

@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -51,8 +53,10 @@ TEST_F(SortCommands, EnabledOnlyForColumnsOfOneLine) {
   EXPECT_EQ(M.Lines().GetText(), "b2\na1\nc3\n");
 }
 
-// Events are handled during a long sort; commands, and closing, wait until it is done.
-TEST_F(SortCommands, LongSortShowsProgressAndKeepsTheDocumentsAlone) {
+// Events are handled during a long sort, its progress shown up to the reordering of the lines;
+// commands wait until it is done, and a close of the window asked for meanwhile is done then,
+// asking about the changed document once.
+TEST_F(SortCommands, LongSortShowsProgressAndClosesTheWindowWhenDone) {
   std::string Text;
   for (int I = 0; I < 200000; ++I) Text += std::to_string(1000 + I % 977).substr(1) + "\n";
   TFileMemo& M = Document(Text);
@@ -60,15 +64,21 @@ TEST_F(SortCommands, LongSortShowsProgressAndKeepsTheDocumentsAlone) {
   Form->LoadProgressDelay = 0;
   M.SetSelRect(CharRect(0, 0, 3, 0));
   Form->UpdateActions();
-  std::string Status;
-  bool EnabledMeanwhile = true;
-  App.QueueAsyncCall([&] {
-    Status = Form->StatusBar->Panels()[4].Text();
-    EnabledMeanwhile = Form->Enabled();
-    Form->Close();  // would ask about the change, and no answer is scripted
-  });
+  std::vector<std::string> Statuses;
+  bool EnabledMeanwhile = false, Sorting = true;
+  std::function<void()> Watch = [&] {
+    if (!Sorting) return;
+    if (Statuses.empty()) Form->Close();
+    Statuses.push_back(Form->StatusBar->Panels()[4].Text());
+    EnabledMeanwhile = EnabledMeanwhile || Form->Enabled();
+    App.QueueAsyncCall(Watch);
+  };
+  App.QueueAsyncCall(Watch);
   Item("SortUp").Click();
-  EXPECT_EQ(Status.rfind("Sorting t.txt: ", 0), 0u) << Status;
+  Sorting = false;
+  ASSERT_FALSE(Statuses.empty());
+  EXPECT_EQ(Statuses.front().rfind("Sorting t.txt: ", 0), 0u) << Statuses.front();
+  EXPECT_EQ(Statuses.back(), "Sorting t.txt: 90%") << "the reordering is shown";
   EXPECT_FALSE(EnabledMeanwhile);
   EXPECT_TRUE(WS.Dialogs().empty());
   EXPECT_FALSE(App.Terminated());
@@ -76,6 +86,15 @@ TEST_F(SortCommands, LongSortShowsProgressAndKeepsTheDocumentsAlone) {
   EXPECT_EQ(Form->StatusBar->Panels()[4].Text(), "");
   for (int32_t I = 1; I < M.Lines().Count(); ++I) ASSERT_LE(M.Lines().Get(I - 1), M.Lines().Get(I)) << I;
   EXPECT_EQ(M.Lines().Get(M.Lines().Count() - 1), "999");
+
+  WS.AnswerDialog(mrCancel);
+  App.ProcessMessages();
+  ASSERT_EQ(WS.Dialogs().size(), 1u);
+  EXPECT_NE(WS.Dialogs()[0].Msg.find("t.txt has been modified. Save file?"), std::string::npos) << WS.Dialogs()[0].Msg;
+  EXPECT_FALSE(App.Terminated()) << "Cancel keeps the window";
+  EXPECT_TRUE(M.Lines().Modified());
+  App.ProcessMessages();
+  EXPECT_EQ(WS.Dialogs().size(), 1u) << "the close is not asked for again";
 }
 
 }  // namespace
