@@ -9,44 +9,62 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
 
-// A column's bytes in pieces of 1 MiB, so that growing never copies what is there already.
+// Pieces of 1 MiB for the columns read aside: from the spare end of the text's block while it
+// lasts, since the list takes those pages later anyway, and then from the heap.
+class TPieces {
+public:
+  static constexpr size_t PieceSize = size_t(1) << 20;
+
+  TPieces(char* Spare, size_t SpareSize) : FNext(Spare), FEnd(Spare + SpareSize) {}
+  char* Take() {
+    if (static_cast<size_t>(FEnd - FNext) >= PieceSize) return std::exchange(FNext, FNext + PieceSize);
+    FOwned.push_back(std::make_unique_for_overwrite<char[]>(PieceSize));
+    return FOwned.back().get();
+  }
+  void FreeAll() { FOwned.clear(); }
+
+private:
+  char* FNext;
+  char* FEnd;
+  std::vector<std::unique_ptr<char[]>> FOwned;
+};
+
+// A column's bytes in pieces, so that growing never copies what is there already.
 class TColumnBytes {
 public:
-  void Append(std::string_view S) {
+  void Append(std::string_view S, TPieces& Pieces) {
     while (!S.empty()) {
-      if (FUsed == PieceSize) {
-        FPieces.push_back(std::make_unique_for_overwrite<char[]>(PieceSize));
+      if (FUsed == TPieces::PieceSize) {
+        FPieces.push_back(Pieces.Take());
         FUsed = 0;
       }
-      const size_t N = std::min(S.size(), PieceSize - FUsed);
-      std::memcpy(FPieces.back().get() + FUsed, S.data(), N);
+      const size_t N = std::min(S.size(), TPieces::PieceSize - FUsed);
+      std::memcpy(FPieces.back() + FUsed, S.data(), N);
       FUsed += N;
       S.remove_prefix(N);
     }
   }
-  // Copies the bytes to Out, frees them and returns their count.
-  uint64_t MoveTo(char* Out) {
+  // Copies the bytes to Out and returns their count.
+  uint64_t CopyTo(char* Out) const {
     uint64_t Size = 0;
     for (size_t I = 0; I < FPieces.size(); ++I) {
-      const size_t N = I + 1 < FPieces.size() ? PieceSize : FUsed;
-      std::memcpy(Out + Size, FPieces[I].get(), N);
+      const size_t N = I + 1 < FPieces.size() ? TPieces::PieceSize : FUsed;
+      std::memcpy(Out + Size, FPieces[I], N);
       Size += N;
-      FPieces[I].reset();
     }
-    FPieces.clear();
-    FUsed = PieceSize;
     return Size;
   }
 
 private:
-  static constexpr size_t PieceSize = size_t(1) << 20;
-  std::vector<std::unique_ptr<char[]>> FPieces;
-  size_t FUsed = PieceSize;
+  std::vector<char*> FPieces;
+  size_t FUsed = TPieces::PieceSize;
 };
 
 // The list's lines, column after column, each longer than the bytes of its label and entry. So
@@ -55,8 +73,11 @@ private:
 // still has to read, and it ends at the block's start.
 class TPackedTable {
 public:
-  // Rows: the rows the text will give at least, so that the length columns seldom grow.
-  TPackedTable(THugeMemoryStream& Block, size_t Rows) : FBlock(Block), FRows(Rows) {}
+  // Rows: the rows the text will give at least, so that the length columns seldom grow. The
+  // block's room behind the text holds columns read aside.
+  TPackedTable(THugeMemoryStream& Block, size_t Rows)
+      : FBlock(Block), FRows(Rows),
+        FPieces(Block.Memory() + Block.GetSize(), static_cast<size_t>(Block.Capacity() - Block.GetSize())) {}
 
   // Items arrive row by row, columns in order. The labels and first entries go behind the reader
   // into the text it has read, which is at least one byte longer per item.
@@ -72,7 +93,7 @@ public:
       if (Col == 0) FWidth = std::max(FWidth, Item.size());
     } else {
       if (FSide.size() <= Col) FSide.resize(Col + 1);
-      FSide[Col].Append(Item);
+      FSide[Col].Append(Item, FPieces);
     }
   }
 
@@ -82,8 +103,8 @@ public:
     FTabMode = TabMode;
     for (auto& Lengths : FLengths) Lengths.resize(FRowCount);
     const uint64_t Size = ListSize();
-    FBlock.SetCapacity(std::max<int64_t>(FBlock.Capacity(), static_cast<int64_t>(Size)));
     GatherColumns();
+    FBlock.SetCapacity(std::max<int64_t>(FBlock.Capacity(), static_cast<int64_t>(Size)));
     char* const Base = FBlock.Memory();
     char* At = Base + Size;
     if (FLengths.size() == 1) {
@@ -114,10 +135,12 @@ private:
   }
 
   // The further columns behind the labels and first entries, one after the other; the packed
-  // items are no longer than the text, so they stay within its bytes.
+  // items are no longer than the text, so they stay within its bytes, below the spare room.
   void GatherColumns() {
     FEnd = FFront;
-    for (TColumnBytes& Side : FSide) FEnd += Side.MoveTo(FBlock.Memory() + FEnd);
+    for (const TColumnBytes& Side : FSide) FEnd += Side.CopyTo(FBlock.Memory() + FEnd);
+    FSide.clear();
+    FPieces.FreeAll();
   }
 
   // Column Col's lines, last row first, ending at At; returns where they start. Each line is
@@ -157,6 +180,7 @@ private:
   std::vector<std::vector<uint16_t>> FLengths;
   static_assert(TTextStream::MaxToken <= UINT16_MAX);
   // The columns after the first two until the text is read.
+  TPieces FPieces;
   std::vector<TColumnBytes> FSide;
   // End of the labels and first entries; end of the packed items not yet written out.
   uint64_t FFront = 0;
@@ -214,6 +238,13 @@ void SquashTable(TTextStream& Reader) {
   Reader.Rewind();
   Reader.IncludeSpaces = TabMode;
   THugeMemoryStream& Block = Reader.UnderlyingStream();
+  // As much room again behind the text, for the columns read aside (never more than the text):
+  // only the pages they take are used, and the list takes those later. Without it they go to the
+  // heap.
+  try {
+    Block.SetCapacity(std::max(Block.Capacity(), 2 * Block.GetSize()));
+  } catch (const std::bad_alloc&) {
+  }
   TPackedTable Table(Block, RowsOf(Block));
   const int32_t Rows = ReadTable(Reader, Table);
   Table.WriteList(Rows, TabMode);

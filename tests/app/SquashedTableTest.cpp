@@ -149,6 +149,20 @@ TEST(SquashTable, AgreesWithAPlainTableOnRandomText) {
   }
 }
 
+// A text of megabytes: the first column read aside goes to the room behind the text, the later
+// ones to the heap once that is taken.
+TEST(SquashTable, AgreesWithAPlainTableOnLargeText) {
+  std::string Text;
+  for (int Row = 0; Row < 25000; ++Row) {
+    Text += "row" + std::to_string(Row);
+    for (int Col = 1; Col < 8 - Row % 3; ++Col)
+      Text += (Col % 5 ? "  " : " '") + std::to_string(Row * 31 + Col) + (Col % 5 ? "" : " x'");
+    Text += "\n";
+  }
+  ASSERT_GT(Text.size(), size_t(1) << 20);
+  EXPECT_TRUE(Squashed(Text) == PlainSquashed(Text));
+}
+
 class CopySquashedTable : public MainWindowTest {
 protected:
   CopySquashedTable() {
