@@ -43,7 +43,9 @@ public:
   TRect ItemRect(int32_t Index) const;
 
 protected:
+  // The item under the press is chosen; OnClick tells only of changes, not of every click.
   void MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
+  void Click() override {}
   void KeyDown(uint16_t& Key, TShiftState Shift) override;
   void Paint() override;
 
