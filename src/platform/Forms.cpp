@@ -44,6 +44,11 @@ void TCustomForm::HandleCreated() {
   H.SetCaption(FCaption);
   H.SetIconName(FIconName);
   H.SetAcceptFiles(FAllowDropFiles);
+  H.SetStayOnTop(FFormStyle == fsStayOnTop);
+  H.SetPlacedByProgram(FPosition == poDesigned);
+  H.SetSizeLimits(FMinSize, FMaxSize);
+  // The native window took its bounds before it knew it is placed by the program.
+  if (FPosition == poDesigned) H.SetBounds(BoundsRect());
 }
 
 void TCustomForm::SetCaption(const std::string& Value) {
@@ -61,10 +66,28 @@ void TCustomForm::SetAllowDropFiles(bool Value) {
   if (HandleAllocated()) FormHandle().SetAcceptFiles(Value);
 }
 
+void TCustomForm::SetFormStyle(TFormStyle Value) {
+  FFormStyle = Value;
+  if (HandleAllocated()) FormHandle().SetStayOnTop(Value == fsStayOnTop);
+}
+
+void TCustomForm::SetPosition(TFormPosition Value) {
+  FPosition = Value;
+  if (HandleAllocated()) FormHandle().SetPlacedByProgram(Value == poDesigned);
+}
+
+void TCustomForm::SetSizeLimits(TSize Min, TSize Max) {
+  FMinSize = Min;
+  FMaxSize = Max;
+  if (HandleAllocated()) FormHandle().SetSizeLimits(Min, Max);
+}
+
 void TCustomForm::SetVisible(bool Value) {
   if (Value == Visible()) return;
   if (Value) HandleNeeded();
   TWinControl::SetVisible(Value);
+  // Chosen while the window was hidden, when its controls could not take the focus.
+  if (Value && FActiveControl && FActiveControl->CanFocus()) FActiveControl->Handle().SetFocus();
   if (Value && OnShow) OnShow(this);
   if (!Value && OnHide) OnHide(this);
 }

@@ -12,6 +12,10 @@
 #include <vector>
 
 enum TCloseAction { caNone, caHide };
+// fsStayOnTop: the window stays above the main window of the program.
+enum TFormStyle { fsNormal, fsStayOnTop };
+// poDefault: the window manager places the window; poDesigned: it goes to Left and Top.
+enum TFormPosition { poDefault, poDesigned };
 
 using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
 using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
@@ -51,6 +55,15 @@ public:
   void SetActiveControl(TWinControl* Control);
   // True while the window is the desktop's active window.
   bool Active() const { return FActive; }
+
+  TFormStyle FormStyle() const { return FFormStyle; }
+  void SetFormStyle(TFormStyle Value);
+  TFormPosition Position() const { return FPosition; }
+  void SetPosition(TFormPosition Value);
+  // The client sizes the user may choose between; a 0 leaves that side free.
+  TSize MinSize() const { return FMinSize; }
+  TSize MaxSize() const { return FMaxSize; }
+  void SetSizeLimits(TSize Min, TSize Max);
 
   bool AllowDropFiles() const { return FAllowDropFiles; }
   void SetAllowDropFiles(bool Value);
@@ -111,6 +124,10 @@ private:
   bool FActive = false;
   bool FDestroying = false;
   bool FAllowDropFiles = false;
+  TFormStyle FFormStyle = fsNormal;
+  TFormPosition FPosition = poDefault;
+  TSize FMinSize{0, 0};
+  TSize FMaxSize{0, 0};
   int32_t FPixelsPerInch = 96;
   TModalResult FModalResult = mrNone;
 };

@@ -1,4 +1,4 @@
-// Simple drawn controls of dialogs: a label, an icon and a push button.
+// Simple drawn controls of dialogs: a label, an icon and a push button; captions with mnemonics.
 #include "platform/StaticCtrls.h"
 
 #include "platform/Forms.h"
@@ -46,6 +46,42 @@ std::string StripMnemonic(const std::string& Caption) {
   return Result;
 }
 
+namespace {
+
+// Where the first single "&" of Caption stands; npos when none.
+size_t MnemonicMarker(const std::string& Caption) {
+  for (size_t I = 0; I + 1 < Caption.size(); ++I) {
+    if (Caption[I] != '&') continue;
+    if (Caption[I + 1] != '&') return I;
+    ++I;
+  }
+  return std::string::npos;
+}
+
+}  // namespace
+
+char MnemonicKeyOf(const std::string& Caption) {
+  const size_t Marker = MnemonicMarker(Caption);
+  if (Marker == std::string::npos) return 0;
+  const char C = Caption[Marker + 1];
+  if (C >= 'a' && C <= 'z') return static_cast<char>(C - 'a' + 'A');
+  return (C >= 'A' && C <= 'Z') || (C >= '0' && C <= '9') ? C : 0;
+}
+
+void DrawMnemonicCaption(TCanvas& Canvas, int32_t X, int32_t Y, const std::string& Caption) {
+  const std::string Text = StripMnemonic(Caption);
+  Canvas.TextOut(X, Y, Text);
+  if (MnemonicKeyOf(Caption) == 0) return;
+  const std::string Before = StripMnemonic(Caption.substr(0, MnemonicMarker(Caption)));
+  const int32_t Left = X + Canvas.TextWidth(Before);
+  const int32_t Right = Left + Canvas.TextWidth(Text.substr(Before.size(), 1));
+  const int32_t Base = Y + Canvas.TextHeight("Wy") - 1;
+  const TColor Saved = Canvas.Brush().Color();
+  Canvas.Brush().SetColor(Canvas.Font().Color());
+  Canvas.FillRect({Left, Base, Right, Base + 1});
+  Canvas.Brush().SetColor(Saved);
+}
+
 // TLabel ---------------------------------------------------------------------------------------
 
 TLabel::TLabel(TComponent* AOwner) : TCustomControl(AOwner) {
@@ -71,8 +107,26 @@ void TLabel::SetAutoSize(bool Value) {
   FitSize();
 }
 
+void TLabel::SetShowAccelChar(bool Value) {
+  FShowAccelChar = Value;
+  FitSize();
+  Invalidate();
+}
+
+void TLabel::SetFocusControl(TWinControl* Value) {
+  if (Value == FFocusControl) return;
+  if (FFocusControl) FFocusControl->RemoveFreeNotification(this);
+  FFocusControl = Value;
+  if (FFocusControl) FFocusControl->FreeNotification(this);
+}
+
+void TLabel::Notification(TComponent* AComponent, TOperation Operation) {
+  TCustomControl::Notification(AComponent, Operation);
+  if (Operation == opRemove && AComponent == FFocusControl) FFocusControl = nullptr;
+}
+
 std::vector<std::string> TLabel::Lines() {
-  return WrapText(FCaption, ClientWidth(), FWordWrap, [this](const std::string& S) { return Canvas().TextWidth(S); });
+  return WrapText(FShowAccelChar ? StripMnemonic(FCaption) : FCaption, ClientWidth(), FWordWrap, [this](const std::string& S) { return Canvas().TextWidth(S); });
 }
 
 void TLabel::FitSize() {
@@ -101,6 +155,10 @@ void TLabel::FontChanged() {
 void TLabel::Paint() {
   Canvas().FillRect(GetClientRect());
   Canvas().Brush().SetStyle(bsClear);
+  if (FShowAccelChar && !FWordWrap && FCaption.find('\n') == std::string::npos) {
+    DrawMnemonicCaption(Canvas(), 0, 0, FCaption);
+    return;
+  }
   int32_t LineHeight = Canvas().TextHeight("Wy");
   int32_t Y = 0;
   for (const std::string& Line : Lines()) {
@@ -130,23 +188,47 @@ void TImage::Paint() {
   Canvas().DrawIcon({X, Y, X + Side, Y + Side}, FIconName);
 }
 
-// TButton --------------------------------------------------------------------------------------
+// TButtonControl -----------------------------------------------------------------------------
 
-TButton::TButton(TComponent* AOwner) : TCustomControl(AOwner) {
+TButtonControl::TButtonControl(TComponent* AOwner) : TCustomControl(AOwner) {
   SetColor(clBtnFace);
   SetTabStop(true);
-  SetBounds(0, 0, 75, 25);
 }
 
-void TButton::SetCaption(const std::string& Value) {
+void TButtonControl::SetCaption(const std::string& Value) {
   FCaption = Value;
   Invalidate();
 }
 
+void TButtonControl::DoEnter() {
+  TCustomControl::DoEnter();
+  Invalidate();
+}
+
+void TButtonControl::DoExit() {
+  TCustomControl::DoExit();
+  Invalidate();
+}
+
+void TButtonControl::DrawFocus(const TRect& R) {
+  if (!Focused()) return;
+  const TColor Saved = Canvas().Brush().Color();
+  Canvas().Brush().SetColor(clHighlight);
+  Canvas().FillRect({R.Left, R.Top, R.Right, R.Top + 1});
+  Canvas().FillRect({R.Left, R.Bottom - 1, R.Right, R.Bottom});
+  Canvas().FillRect({R.Left, R.Top, R.Left + 1, R.Bottom});
+  Canvas().FillRect({R.Right - 1, R.Top, R.Right, R.Bottom});
+  Canvas().Brush().SetColor(Saved);
+}
+
+// TButton --------------------------------------------------------------------------------------
+
+TButton::TButton(TComponent* AOwner) : TButtonControl(AOwner) { SetBounds(0, 0, 75, 25); }
+
 void TButton::Click() {
   if (FModalResult != mrNone)
     if (TCustomForm* Form = GetParentForm()) Form->SetModalResult(FModalResult);
-  TCustomControl::Click();
+  TButtonControl::Click();
 }
 
 void TButton::KeyDown(uint16_t& Key, TShiftState Shift) {
@@ -155,7 +237,7 @@ void TButton::KeyDown(uint16_t& Key, TShiftState Shift) {
     Click();
     return;
   }
-  TCustomControl::KeyDown(Key, Shift);
+  TButtonControl::KeyDown(Key, Shift);
 }
 
 void TButton::Paint() {
@@ -163,11 +245,11 @@ void TButton::Paint() {
   DrawBevel(Canvas(), R, bvRaised, 1);
   Canvas().Brush().SetColor(Color());
   Canvas().FillRect(R);
+  DrawFocus({R.Left + 2, R.Top + 2, R.Right - 2, R.Bottom - 2});
   Canvas().Font().SetColor(clBtnText);
-  std::string Text = StripMnemonic(FCaption);
-  TSize E = Canvas().TextExtent(Text);
+  TSize E = Canvas().TextExtent(StripMnemonic(Caption()));
   Canvas().Brush().SetStyle(bsClear);
-  Canvas().TextOut((Width() - E.cx) / 2, (Height() - E.cy) / 2, Text);
+  DrawMnemonicCaption(Canvas(), (Width() - E.cx) / 2, (Height() - E.cy) / 2, Caption());
 }
 
 bool DialogKey(TWinControl& Root, uint16_t Key, TShiftState Shift) {

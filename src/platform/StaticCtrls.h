@@ -1,4 +1,4 @@
-// Simple drawn controls of dialogs: a label, an icon and a push button.
+// Simple drawn controls of dialogs: a label, an icon and a push button; captions with mnemonics.
 #pragma once
 
 #include "base/Types.h"
@@ -15,6 +15,11 @@ std::vector<std::string> WrapText(const std::string& Text, int32_t Width, bool W
 
 // Caption text with its "&" mnemonic markers taken out ("&&" stays as one "&").
 std::string StripMnemonic(const std::string& Caption);
+// The key that chooses Caption with Alt: the upper-case letter or digit after its first single
+// "&"; 0 when it has none.
+char MnemonicKeyOf(const std::string& Caption);
+// Draws Caption without its markers at (X, Y) in the canvas's font, the mnemonic underlined.
+void DrawMnemonicCaption(TCanvas& Canvas, int32_t X, int32_t Y, const std::string& Caption);
 
 class TLabel : public TCustomControl {
 public:
@@ -27,6 +32,12 @@ public:
   // Height (and, without word wrap, width) follows the text.
   bool AutoSize() const { return FAutoSize; }
   void SetAutoSize(bool Value);
+  // "&" marks a mnemonic (shown underlined) instead of standing for itself.
+  bool ShowAccelChar() const { return FShowAccelChar; }
+  void SetShowAccelChar(bool Value);
+  // The control the label's mnemonic gives the focus to.
+  TWinControl* FocusControl() const { return FFocusControl; }
+  void SetFocusControl(TWinControl* Value);
 
   std::vector<std::string> Lines();
 
@@ -34,6 +45,7 @@ protected:
   void Paint() override;
   void BoundsChanged() override;
   void FontChanged() override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
   void FitSize();
@@ -42,6 +54,8 @@ private:
   bool FWordWrap = false;
   bool FAutoSize = false;
   bool FFitting = false;
+  bool FShowAccelChar = false;
+  TWinControl* FFocusControl = nullptr;
 };
 
 // Shows a themed icon, as large as fits and centred.
@@ -59,12 +73,27 @@ private:
   std::string FIconName;
 };
 
-class TButton : public TCustomControl {
+// A drawn control with a caption that takes the focus and shows that it has it.
+class TButtonControl : public TCustomControl {
 public:
-  explicit TButton(TComponent* AOwner);
+  explicit TButtonControl(TComponent* AOwner);
 
   const std::string& Caption() const { return FCaption; }
   void SetCaption(const std::string& Value);
+
+protected:
+  void DoEnter() override;
+  void DoExit() override;
+  // A frame just inside R while the control has the focus.
+  void DrawFocus(const TRect& R);
+
+private:
+  std::string FCaption;
+};
+
+class TButton : public TButtonControl {
+public:
+  explicit TButton(TComponent* AOwner);
   // Clicking sets the form's modal result to this, when it is not mrNone.
   TModalResult ModalResult() const { return FModalResult; }
   void SetModalResult(TModalResult Value) { FModalResult = Value; }
@@ -81,7 +110,6 @@ protected:
   void KeyDown(uint16_t& Key, TShiftState Shift) override;
 
 private:
-  std::string FCaption;
   TModalResult FModalResult = mrNone;
   bool FDefault = false;
   bool FCancel = false;

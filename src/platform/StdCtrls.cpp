@@ -1,4 +1,4 @@
-// Single-line edits (TEdit) and editable combo boxes (TComboBox): text with a selection and the clipboard.
+// Edits of one line (TEdit) or several (TMemo) and editable combo boxes (TComboBox): text with a selection and the clipboard.
 #include "platform/StdCtrls.h"
 
 #include "platform/Application.h"
@@ -122,6 +122,22 @@ void TCustomTextEntry::StoreSelection(int32_t Start, int32_t Length, bool Show) 
 
 std::unique_ptr<TWSWinControl> TCustomEdit::CreateHandle() {
   return RequireWidgetSet().CreateEdit(*this, ParentHandle());
+}
+
+TCustomMemo::TCustomMemo(TComponent* AOwner) : TCustomTextEntry(AOwner) { SetBounds(0, 0, 150, 90); }
+
+void TCustomMemo::PasteFromClipboard() { SetSelText(Clipboard().GetAsText()); }
+
+std::unique_ptr<TWSWinControl> TCustomMemo::CreateHandle() {
+  return RequireWidgetSet().CreateMemo(*this, ParentHandle());
+}
+
+void TCustomMemo::KeyDown(uint16_t& Key, TShiftState Shift) {
+  if (Key == VK_RETURN) {
+    Key = 0;
+    return;
+  }
+  TCustomTextEntry::KeyDown(Key, Shift);
 }
 
 TCustomComboBox::TCustomComboBox(TComponent* AOwner) : TCustomTextEntry(AOwner) {

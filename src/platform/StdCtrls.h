@@ -1,4 +1,4 @@
-// Single-line edits (TEdit) and editable combo boxes (TComboBox): text with a selection and the clipboard.
+// Edits of one line (TEdit) or several (TMemo) and editable combo boxes (TComboBox): text with a selection and the clipboard.
 #pragma once
 
 #include "platform/Controls.h"
@@ -15,8 +15,8 @@ int32_t UTF8Length(std::string_view S);
 // The byte offset of character CharIndex, clamped to the text.
 size_t UTF8CharToByte(std::string_view S, int32_t CharIndex);
 
-// What edits and combo boxes share: one line of text with a selection, kept here and shown by
-// the native entry. SelStart and SelLength count characters.
+// What edits, memos and combo boxes share: text with a selection, kept here and shown by the
+// native entry. SelStart and SelLength count characters.
 class TCustomTextEntry : public TWinControl {
 public:
   explicit TCustomTextEntry(TComponent* AOwner);
@@ -37,7 +37,7 @@ public:
   void CopyToClipboard();
   void CutToClipboard();
   // Only the first line of the clipboard's text: an entry holds one line.
-  void PasteFromClipboard();
+  virtual void PasteFromClipboard();
 
   // The text changed, by the user or by the program.
   TNotifyEvent OnChange;
@@ -72,6 +72,26 @@ protected:
 class TEdit : public TCustomEdit {
 public:
   using TCustomEdit::TCustomEdit;
+};
+
+// Several lines of text, split by line feeds. The native view takes neither Enter nor Tab: in a
+// dialog they press the default button and move the focus, and the program inserts line breaks
+// and tabs itself.
+class TCustomMemo : public TCustomTextEntry {
+public:
+  explicit TCustomMemo(TComponent* AOwner);
+
+  // The clipboard's whole text.
+  void PasteFromClipboard() override;
+
+protected:
+  std::unique_ptr<TWSWinControl> CreateHandle() override;
+  void KeyDown(uint16_t& Key, TShiftState Shift) override;
+};
+
+class TMemo : public TCustomMemo {
+public:
+  using TCustomMemo::TCustomMemo;
 };
 
 class TCustomComboBox : public TCustomTextEntry {

@@ -1,4 +1,4 @@
-// The widget set's side of single-line edits and combo boxes: the native entry the component drives.
+// The widget set's side of edits, memos and combo boxes: the native entry the component drives.
 #pragma once
 
 #include "platform/WidgetSet.h"
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-// A native one-line text entry. The component holds the text and selection; the entry shows
+// A native text entry of one line, or of several for a memo. The component holds the text and selection; the entry shows
 // them, and reports what the user changes through TCustomTextEntry's WS* entry points (not
 // what it was told to show). Positions count characters (code points), not bytes.
 class TWSTextEntry : public TWSWinControl {

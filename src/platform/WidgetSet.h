@@ -27,8 +27,9 @@ class TWSPopupMenu;
 class TWSToolButton;
 struct TFileDialogParams;
 struct TFileDialogResult;
-// Single-line edits and combo boxes: declared in WSStdCtrls.h.
+// Edits, memos and combo boxes: declared in WSStdCtrls.h.
 class TCustomEdit;
+class TCustomMemo;
 class TCustomComboBox;
 class TWSTextEntry;
 class TWSComboBox;
@@ -114,6 +115,12 @@ public:
   virtual void SetAcceptFiles(bool Accept) = 0;
   // A modal window keeps input from the program's other windows and stays above the main one.
   virtual void SetModal(bool Modal) = 0;
+  // The window stays above the program's main window (it belongs to it) without being modal.
+  virtual void SetStayOnTop(bool StayOnTop) = 0;
+  // While on, the window goes where its bounds say; otherwise the window manager places it.
+  virtual void SetPlacedByProgram(bool Placed) = 0;
+  // The smallest and largest client size the user may give the window; 0 leaves a side free.
+  virtual void SetSizeLimits(TSize Min, TSize Max) = 0;
 };
 
 class TWSScrollBar : public TWSWinControl {
@@ -184,6 +191,8 @@ public:
   // The RGB value ($00BBGGRR) of a system colour such as clWindow.
   virtual TColor SysColorToRGB(TColor SysColor) = 0;
   virtual int32_t ScreenPixelsPerInch() = 0;
+  // The whole screen in pixels.
+  virtual TSize ScreenSize() = 0;
 
   // Text of the clipboard or of the X primary selection; none when it holds no text.
   virtual std::optional<std::string> ClipboardGetText(TClipboardType Type) = 0;
@@ -230,11 +239,12 @@ public:
                                                 const std::string& Value) = 0;
   // End of menus, tool bars and file dialogs ---------------------------------------------------
 
-  // Single-line edits and combo boxes (WSStdCtrls.h) -------------------------------------------
+  // Edits, memos and combo boxes (WSStdCtrls.h) ------------------------------------------------
   virtual std::unique_ptr<TWSTextEntry> CreateEdit(TCustomEdit& Edit, TWSWinControl& Parent) = 0;
+  virtual std::unique_ptr<TWSTextEntry> CreateMemo(TCustomMemo& Memo, TWSWinControl& Parent) = 0;
   // Editable: the user may type any text or pick an item.
   virtual std::unique_ptr<TWSComboBox> CreateComboBox(TCustomComboBox& Combo, TWSWinControl& Parent) = 0;
-  // End of single-line edits and combo boxes ---------------------------------------------------
+  // End of edits, memos and combo boxes -------------------------------------------------------
 };
 
 // The widget set in use; installed by the program's entry (or a test) before anything else.

@@ -1,7 +1,10 @@
-// The shared find and replace components.
+// The shared find and replace components and how they show the shared window.
 #include "text/LogFind.h"
 
-#include "platform/InputQuery.h"
+#include "platform/Application.h"
+#include "platform/CheckCtrls.h"
+#include "platform/StdCtrls.h"
+#include "text/LogFiDlg.h"
 
 TLogFindDialog* LogFindDialog = nullptr;
 TLogReplaceDialog* LogReplaceDialog = nullptr;
@@ -10,9 +13,72 @@ std::string CannotFindMessage(const std::string& FindText) { return "Cannot find
 
 TLogFindDialog::TLogFindDialog(TComponent* AOwner) : TComponent(AOwner) {}
 
+// The shared components and window all live until the program ends; a component that goes
+// first takes the window's calls with it.
 TLogFindDialog::~TLogFindDialog() {
   if (LogFindDialog == this) LogFindDialog = nullptr;
+  if (LogFindDlg) {
+    LogFindDlg->OnFindNext = nullptr;
+    LogFindDlg->OnReplace = nullptr;
+  }
 }
+
+std::string TLogFindDialog::FindText() const { return LogFindDlg ? LogFindDlg->FindText->Text() : FFindText; }
+
+void TLogFindDialog::SetFindText(const std::string& Value) {
+  FFindText = Value;
+  if (LogFindDlg) LogFindDlg->FindText->SetText(Value);
+}
+
+TFindOptions TLogFindDialog::Options() const {
+  if (!LogFindDlg) return FOptions;
+  TFindOptions Result = FOptions - TFindOptions{frDown, frMatchCase, frWholeWord};
+  if (LogFindDlg->Direction->ItemIndex() == 1) Result.Include(frDown);
+  if (LogFindDlg->MatchCase->Checked()) Result.Include(frMatchCase);
+  if (LogFindDlg->WholeWord->Checked()) Result.Include(frWholeWord);
+  return Result;
+}
+
+void TLogFindDialog::SetOptions(TFindOptions Value) {
+  FOptions = Value;
+  if (!LogFindDlg) return;
+  LogFindDlg->Direction->SetItemIndex(Value.Contains(frDown) ? 1 : 0);
+  LogFindDlg->MatchCase->SetChecked(Value.Contains(frMatchCase));
+  LogFindDlg->WholeWord->SetChecked(Value.Contains(frWholeWord));
+}
+
+TLogFindDlg& TLogFindDialog::LoadDialog() {
+  if (!LogFindDlg) {
+    LogFindDlg = new TLogFindDlg(Application);
+    LoadInto(*LogFindDlg);
+  }
+  return *LogFindDlg;
+}
+
+void TLogFindDialog::LoadInto(TLogFindDlg&) {
+  SetOptions(FOptions);
+  SetFindText(FFindText);
+}
+
+namespace {
+
+// Right-aligned with the main window and just below it, pulled back onto the screen when half
+// of it would be off.
+void PlaceDialog(TLogFindDlg& Form) {
+  Form.SetHeight(Form.LayoutHeight());
+  int32_t Left = Form.Left(), Top = Form.Top();
+  if (TCustomForm* Main = Application ? Application->MainForm() : nullptr; Main && Main->HandleAllocated()) {
+    const TPoint Origin = Main->ClientToScreen({0, 0});
+    Left = Origin.X + Main->Width() - Form.Width();
+    Top = Origin.Y + Main->Height();
+  }
+  const TSize Screen = RequireWidgetSet().ScreenSize();
+  if (Top > Screen.cy - Form.Height() / 2) Top = Screen.cy - Form.Height() * 12 / 10;
+  if (Left > Screen.cx - Form.Width() / 2) Left = Screen.cx - Form.Width();
+  Form.SetBounds(Left, Top, Form.Width(), Form.Height());
+}
+
+}  // namespace
 
 void TLogFindDialog::SetTarget(TComponent* Value) {
   if (Value == FTarget) return;
@@ -28,21 +94,24 @@ void TLogFindDialog::Notification(TComponent* AComponent, TOperation Operation) 
   OnFind = nullptr;
 }
 
-bool TLogFindDialog::AskText(const std::string& Caption, const std::string& Prompt, std::string& Value) {
-  return InputQuery(Caption, Prompt, Value) && !Value.empty();
-}
-
 bool TLogFindDialog::Execute() {
-  std::string Text = FFindText;
-  if (AskText("Find", "Find what:", Text)) {
-    FFindText = Text;
-    DoFind(this);
-  }
+  TLogFindDlg& Form = LoadDialog();
+  Form.SetIsReplace(dynamic_cast<TLogReplaceDialog*>(this) != nullptr);
+  Form.OnFindNext = [this](TObject* Sender) { DoFind(Sender); };
+  PlaceDialog(Form);
+  Form.SetActiveControl(Form.FindText);
+  // Showing a visible window again raises it and gives it the focus.
+  if (Form.Visible())
+    Form.Handle().SetVisible(true);
+  else
+    Form.Show();
+  Form.FindText->SelectAll();
+  if (Form.IsReplace()) Form.ReplaceText->SelectAll();
   return false;
 }
 
 void TLogFindDialog::DoFind(TObject*) {
-  FOptions = FOptions - TFindOptions{frReplace, frReplaceAll} + TFindOptions{frFindNext};
+  FOptions = Options() - TFindOptions{frReplace, frReplaceAll} + TFindOptions{frFindNext};
   if (OnFind) OnFind(this);
 }
 
@@ -58,18 +127,30 @@ void TLogReplaceDialog::Notification(TComponent* AComponent, TOperation Operatio
   if (TargetGoes) OnReplace = nullptr;
 }
 
+std::string TLogReplaceDialog::ReplaceText() const {
+  return LogFindDlg ? LogFindDlg->ReplaceText->Text() : FReplaceText;
+}
+
+void TLogReplaceDialog::SetReplaceText(const std::string& Value) {
+  FReplaceText = Value;
+  if (LogFindDlg) LogFindDlg->ReplaceText->SetText(Value);
+}
+
+void TLogReplaceDialog::LoadInto(TLogFindDlg& Form) {
+  TLogFindDialog::LoadInto(Form);
+  SetReplaceText(FReplaceText);
+}
+
 bool TLogReplaceDialog::Execute() {
-  std::string Find = FFindText, With = FReplaceText;
-  if (!AskText("Replace", "Find what:", Find)) return false;
-  if (!InputQuery("Replace", "Replace with:", With)) return false;
-  FFindText = Find;
-  FReplaceText = With;
-  LastOption = frReplaceAll;
-  DoReplace(this);
+  TLogFindDialog::Execute();
+  LogFindDlg->OnReplace = [this](TFindOption Option) {
+    LastOption = Option;
+    DoReplace(this);
+  };
   return false;
 }
 
 void TLogReplaceDialog::DoReplace(TObject*) {
-  FOptions = FOptions - TFindOptions{frFindNext, frReplace, frReplaceAll} + TFindOptions{LastOption};
+  FOptions = Options() - TFindOptions{frFindNext, frReplace, frReplaceAll} + TFindOptions{LastOption};
   if (OnReplace) OnReplace(this);
 }

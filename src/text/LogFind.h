@@ -1,6 +1,6 @@
-// The find and replace components all text controls share: they keep the find text, the
-// replacement and the options while the program runs, and call the text control that last had
-// the focus.
+// The find and replace components all text controls share: they show the shared find and
+// replace window, keep the find text, the replacement and the options (in that window once it
+// exists) while the program runs, and call the text control that last had the focus.
 #pragma once
 
 #include "platform/Component.h"
@@ -8,20 +8,24 @@
 
 #include <string>
 
+class TLogFindDlg;
+
 class TLogFindDialog : public TComponent {
 public:
   explicit TLogFindDialog(TComponent* AOwner);
   ~TLogFindDialog() override;
 
-  // Asks for the text to find; false, as the request is carried out by OnFind.
+  // Shows the shared window in the find layout, not modally, with the find text selected; false,
+  // as requests are carried out by OnFind.
   virtual bool Execute();
   // Without frReplace and frReplaceAll, with frFindNext: calls OnFind.
   void DoFind(TObject* Sender);
 
-  const std::string& FindText() const { return FFindText; }
-  void SetFindText(const std::string& Value) { FFindText = Value; }
-  TFindOptions Options() const { return FOptions; }
-  void SetOptions(TFindOptions Value) { FOptions = Value; }
+  std::string FindText() const;
+  void SetFindText(const std::string& Value);
+  // Direction, case and whole word as the window shows them, once it exists.
+  TFindOptions Options() const;
+  void SetOptions(TFindOptions Value);
 
   // The control OnFind and OnReplace act on; they are dropped when it goes.
   TComponent* Target() const { return FTarget; }
@@ -31,8 +35,10 @@ public:
 
 protected:
   void Notification(TComponent* AComponent, TOperation Operation) override;
-  // Asks for one text of the request; false when cancelled.
-  static bool AskText(const std::string& Caption, const std::string& Prompt, std::string& Value);
+  // The shared window, made on first need with this component's texts and options.
+  TLogFindDlg& LoadDialog();
+  // Puts the component's texts and options into a window just made.
+  virtual void LoadInto(TLogFindDlg& Form);
 
   std::string FFindText;
   TFindOptions FOptions{frDown};
@@ -44,13 +50,13 @@ public:
   explicit TLogReplaceDialog(TComponent* AOwner);
   ~TLogReplaceDialog() override;
 
-  // Asks for the find text and the replacement, then replaces every match from the caret on.
+  // Shows the shared window in the replace layout, both texts selected.
   bool Execute() override;
   // Without frFindNext, frReplace and frReplaceAll, with LastOption: calls OnReplace.
   void DoReplace(TObject* Sender);
 
-  const std::string& ReplaceText() const { return FReplaceText; }
-  void SetReplaceText(const std::string& Value) { FReplaceText = Value; }
+  std::string ReplaceText() const;
+  void SetReplaceText(const std::string& Value);
   // frReplace or frReplaceAll: which replace button was pressed last.
   TFindOption LastOption = frReplaceAll;
 
@@ -58,6 +64,7 @@ public:
 
 protected:
   void Notification(TComponent* AComponent, TOperation Operation) override;
+  void LoadInto(TLogFindDlg& Form) override;
 
 private:
   std::string FReplaceText;

@@ -3,7 +3,11 @@
 #include "app/MainWindowFixture.h"
 
 #include "editing/LogFindActn.h"
+#include "headless/HeadlessEdits.h"
+#include "platform/StaticCtrls.h"
+#include "platform/StdCtrls.h"
 #include "text/CharPositions.h"
+#include "text/LogFiDlg.h"
 #include "text/LogFind.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +23,11 @@ protected:
   }
   std::string Message() const { return Form->StatusBar->Panels()[4].Text(); }
   std::string Selected() const { return Active().SelText(); }
+  // Types over the whole text of one of the find window's edits.
+  void TypeInto(TMemo* Edit, const std::string& Text) {
+    EntryOf(*Edit).Select(0, UTF8Length(Edit->Text()));
+    EntryOf(*Edit).Type(Text);
+  }
 };
 
 TEST_F(MainSearch, ShortcutsFindAskForALineAndReportWhatWasNotFound) {
@@ -30,10 +39,13 @@ TEST_F(MainSearch, ShortcutsFindAskForALineAndReportWhatWasNotFound) {
   EXPECT_EQ(Item("Find").Caption(), "&Find...");
   EXPECT_EQ(Item("Replace").Caption(), "&Replace...");
 
-  WS.MenuSide.AnswerInputQuery("cat");
   WS.PressKey(*Form, VK_A + 5, {ssCtrl});
+  ASSERT_TRUE(LogFindDlg && LogFindDlg->Visible());
+  TypeInto(LogFindDlg->FindText, "cat");
+  WS.PressKey(*LogFindDlg, VK_RETURN);
   EXPECT_EQ(Active().CaretPos(), CharPoint(3, 0));
   EXPECT_EQ(Selected(), "cat");
+  WS.Activate(*Form);
   WS.PressKey(*Form, VK_F3);
   EXPECT_EQ(Active().CaretPos(), CharPoint(3, 1));
   WS.PressKey(*Form, VK_F3);
@@ -51,9 +63,11 @@ TEST_F(MainSearch, ShortcutsFindAskForALineAndReportWhatWasNotFound) {
 }
 
 TEST_F(MainSearch, ReplaceAllReportsItsCountAndSavesTheResult) {
-  WS.MenuSide.AnswerInputQuery("cat");
-  WS.MenuSide.AnswerInputQuery("dog");
   Item("Replace").Click();
+  ASSERT_TRUE(LogFindDlg && LogFindDlg->IsReplace());
+  TypeInto(LogFindDlg->FindText, "cat");
+  TypeInto(LogFindDlg->ReplaceText, "dog");
+  LogFindDlg->ReplaceAll->Click();
   EXPECT_EQ(Message(), "2 replacement(s) made");
   Form->TabbedSaveExecute(nullptr);
   EXPECT_EQ(Read("s.txt"), "dog x\ndog y\n");

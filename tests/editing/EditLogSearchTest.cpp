@@ -3,6 +3,8 @@
 // to the control last focused, and the macro records of searches and replaces.
 #include "base/SysUtils.h"
 #include "editing/EditFixture.h"
+#include "platform/StdCtrls.h"
+#include "text/LogFiDlg.h"
 #include "text/LogFind.h"
 
 #include <gtest/gtest.h>
@@ -156,14 +158,18 @@ TEST_F(EditLogSearch, FindThisWordSearchesForTheIdentifierAtTheCaretOrInTheSelec
   EXPECT_EQ(State(), "x+y a [x|\n");
 }
 
-TEST_F(EditLogSearch, FindNextWithNothingToFindAsksForIt) {
+TEST_F(EditLogSearch, FindNextWithNothingToFindOpensTheFindWindow) {
   Load("|ab ab\n");
-  WS.MenuSide.AnswerInputQuery("ab");
+  Log->FindNext();
+  ASSERT_TRUE(LogFindDlg);
+  EXPECT_TRUE(LogFindDlg->Visible());
+  EXPECT_EQ(LogFindDlg->Caption(), "Find");
+  EXPECT_EQ(State(), "|ab ab\n");
+  LogFindDlg->FindText->SetText("ab");
   Log->FindNext();
   EXPECT_EQ(State(), "[ab| ab\n");
   Log->FindNext();
   EXPECT_EQ(State(), "ab [ab|\n");
-  EXPECT_EQ(WS.MenuSide.InputQueries().size(), 1u);
 }
 
 TEST_F(EditLogSearch, TheComponentsActOnTheControlLastFocusedAndForgetOneThatGoes) {

@@ -1,4 +1,4 @@
-// Tests of edits and combo boxes on the GTK widget set: typing reaches the native entry after the form's shortcuts.
+// Tests of edits, memos and combo boxes on the GTK widget set: typing reaches the native entry after the form's shortcuts.
 #include "GtkTest.h"
 #include "gtk/support/GtkTestInput.h"
 #include "platform/Application.h"
@@ -7,6 +7,7 @@
 #include "platform/StdCtrls.h"
 #include "platform/gtk/GtkWidgetSet.h"
 
+#include <gdk/gdkkeysyms.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -72,6 +73,25 @@ TEST_F(GtkEdits, AComboBoxWithItemsTakesTypedTextWhereTheProgramLeftTheCaret) {
   Combo->SetSelText("z");
   TypeInto(*Combo, U"w");
   EXPECT_EQ(Combo->Text(), "zw");
+}
+
+TEST_F(GtkEdits, AMemoTakesTypingAndLineBreaksButLeavesEnterToTheForm) {
+  auto* Memo = new TMemo(Form);
+  Memo->SetBounds(160, 0, 130, 60);
+  Memo->SetParent(Form);
+  ASSERT_TRUE(PumpUntil([&] { return GtkRealized(*Memo); }));
+  TypeInto(*Memo, U"ab");
+  GtkSendKey(*Form, U'\r', {}, GDK_KEY_Return);
+  Gtk.AppProcessMessages();
+  EXPECT_EQ(Memo->Text(), "ab");
+  Memo->SetSelText("\nc");
+  TypeInto(*Memo, U"d");
+  EXPECT_EQ(Memo->Text(), "ab\ncd");
+  EXPECT_EQ(Memo->SelStart(), 5);
+  // Bytes that are not UTF-8 show with a stand-in in the view and stay as they were here.
+  Memo->SetText(std::string("x\xff" "y"));
+  Gtk.AppProcessMessages();
+  EXPECT_EQ(Memo->Text(), std::string("x\xff" "y"));
 }
 
 }  // namespace

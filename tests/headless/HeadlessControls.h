@@ -116,9 +116,19 @@ public:
   void SetIconName(const std::string& Name) override { IconName = Name; }
   void SetAcceptFiles(bool Accept) override { AcceptFiles = Accept; }
   void SetModal(bool M) override { Modal = M; }
+  void SetStayOnTop(bool S) override { StayOnTop = S; }
+  void SetPlacedByProgram(bool P) override { PlacedByProgram = P; }
+  void SetSizeLimits(TSize Min, TSize Max) override {
+    MinSize = Min;
+    MaxSize = Max;
+  }
   std::string Caption;
   std::string IconName;
   bool Modal = false;
+  bool StayOnTop = false;
+  bool PlacedByProgram = false;
+  TSize MinSize{0, 0};
+  TSize MaxSize{0, 0};
 };
 
 // The window system's state: which form is active, which control is under the mouse and

@@ -1,4 +1,4 @@
-// The headless side of edits and combo boxes: the entry's state as a record, and the user's typing and selecting.
+// The headless side of edits, memos and combo boxes: the entry's state as a record, and the user's typing and selecting.
 #include "headless/HeadlessEdits.h"
 
 #include "headless/HeadlessWidgetSet.h"
@@ -31,6 +31,10 @@ THeadlessEntry& EntryOf(TCustomTextEntry& Entry) { return dynamic_cast<THeadless
 
 std::unique_ptr<TWSTextEntry> THeadlessWidgetSet::CreateEdit(TCustomEdit& Edit, TWSWinControl& Parent) {
   return std::make_unique<THeadlessEntry>(ControlSide, Edit, dynamic_cast<THeadlessRecord*>(&Parent));
+}
+
+std::unique_ptr<TWSTextEntry> THeadlessWidgetSet::CreateMemo(TCustomMemo& Memo, TWSWinControl& Parent) {
+  return std::make_unique<THeadlessEntry>(ControlSide, Memo, dynamic_cast<THeadlessRecord*>(&Parent));
 }
 
 std::unique_ptr<TWSComboBox> THeadlessWidgetSet::CreateComboBox(TCustomComboBox& Combo, TWSWinControl& Parent) {

@@ -1,4 +1,4 @@
-// The headless side of edits and combo boxes: the entry's state as a record, and the user's typing and selecting.
+// The headless side of edits, memos and combo boxes: the entry's state as a record, and the user's typing and selecting.
 #pragma once
 
 #include "headless/HeadlessControls.h"
@@ -10,7 +10,7 @@
 
 class TCustomTextEntry;
 
-// Serves edits and combo boxes alike (an edit's items stay empty).
+// Serves edits, memos and combo boxes alike (an edit's items stay empty).
 class THeadlessEntry : public THeadlessNative<TWSComboBox> {
 public:
   THeadlessEntry(THeadlessControlSide& Side, TCustomTextEntry& Entry, THeadlessRecord* Parent);

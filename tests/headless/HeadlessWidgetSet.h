@@ -36,6 +36,7 @@ public:
   // Every dialog shown, oldest first.
   const std::vector<TMsgDlgParams>& Dialogs() const { return FDialogs; }
   void SetScreenPixelsPerInch(int32_t Value) { FPixelsPerInch = Value; }
+  void SetScreenSize(TSize Value) { FScreenSize = Value; }
   // Another program takes the clipboard and offers these formats, in this order; a format
   // without data is one its owner lists but then does not deliver (it left, or sends nothing).
   void OfferClipboard(TClipboardType Type, const std::vector<std::pair<TClipboardFormat, std::optional<std::string>>>& Offers);
@@ -50,6 +51,7 @@ public:
   TFontHandle CreateFontIndirect(const TLogFont& LogFont, const std::string& LongName) override;
   TColor SysColorToRGB(TColor SysColor) override;
   int32_t ScreenPixelsPerInch() override { return FPixelsPerInch; }
+  TSize ScreenSize() override { return FScreenSize; }
   std::optional<std::string> ClipboardGetText(TClipboardType Type) override;
   void ClipboardSetText(TClipboardType Type, const std::string& Text) override;
   bool ClipboardHasText(TClipboardType Type) override;
@@ -129,10 +131,11 @@ public:
   THeadlessMenuSide MenuSide{FFaults};
   // End of menus, tool bars and file dialogs ---------------------------------------------------
 
-  // Single-line edits and combo boxes (HeadlessEdits.h: EntryOf reaches an entry's record) -----
+  // Edits, memos and combo boxes (HeadlessEdits.h: EntryOf reaches an entry's record) ----------
   std::unique_ptr<TWSTextEntry> CreateEdit(TCustomEdit& Edit, TWSWinControl& Parent) override;
+  std::unique_ptr<TWSTextEntry> CreateMemo(TCustomMemo& Memo, TWSWinControl& Parent) override;
   std::unique_ptr<TWSComboBox> CreateComboBox(TCustomComboBox& Combo, TWSWinControl& Parent) override;
-  // End of single-line edits and combo boxes ---------------------------------------------------
+  // End of edits, memos and combo boxes -------------------------------------------------------
 
 private:
   struct TTimerEntry {
@@ -150,6 +153,7 @@ private:
   std::deque<TModalResult> FAnswers;
   std::vector<TMsgDlgParams> FDialogs;
   int32_t FPixelsPerInch = 96;
+  TSize FScreenSize{1280, 1024};
   struct TClipboardOffer {
     TClipboardFormat Format;
     std::optional<TClipboardBlock> Block;

@@ -1,4 +1,4 @@
-// Tests of edits and combo boxes: character positions in UTF-8 text, the native entry in step both ways, change events.
+// Tests of edits, memos and combo boxes: character positions in UTF-8 text, the native entry in step both ways, change events.
 #include "platform/StdCtrls.h"
 
 #include "headless/HeadlessEdits.h"
@@ -94,6 +94,21 @@ TEST_F(StdCtrls, CutCopiesTheSelectionThenRemovesItAndPasteTakesOneLine) {
   Edit->PasteFromClipboard();
   EXPECT_EQ(Edit->Text(), "one three");
   EXPECT_EQ(Changes, (std::vector<std::string>{"one two", "one ", "one three"}));
+}
+
+TEST_F(StdCtrls, AMemoPastesEveryLineAndLeavesEnterToTheDialog) {
+  auto* Memo = new TMemo(Form);
+  Memo->SetParent(Form);
+  Form->Show();
+  Memo->SetFocus();
+  Memo->SetText("a");
+  Clipboard().SetAsText("one\ntwo");
+  Memo->PasteFromClipboard();
+  EXPECT_EQ(Memo->Text(), "aone\ntwo");
+  EXPECT_EQ(EntryOf(*Memo).Text, "aone\ntwo");
+  WS.Activate(*Form);
+  EXPECT_TRUE(WS.KeyDown(*Form, VK_RETURN));
+  EXPECT_EQ(Memo->Text(), "aone\ntwo");
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The GTK side of edits and combo boxes: a GtkEntry, or a GtkComboBoxText with an entry, that reports typing.
+// The GTK side of edits, memos and combo boxes: a GtkEntry, a GtkTextView or a GtkComboBoxText with an entry, that reports typing.
 #include "platform/FlagScope.h"
 #include "platform/StdCtrls.h"
 #include "platform/gtk/GtkControls.h"
@@ -71,10 +71,104 @@ private:
   bool FShowing = false;
 };
 
+// A text view in a scrolled window. Positions are character offsets, as GTK's text iterators
+// count them.
+class TGtkMemo : public TGtkNative<TWSTextEntry> {
+public:
+  TGtkMemo(TCustomMemo& Control, GtkWidget* PlaceIn)
+      : TGtkNative(Control, gtk_scrolled_window_new(nullptr, nullptr), nullptr, PlaceIn),
+        FControl(Control),
+        FView(gtk_text_view_new()) {
+    gtk_scrolled_window_set_shadow_type(GTK_SCROLLED_WINDOW(Outer()), GTK_SHADOW_IN);
+    gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(Outer()), GTK_POLICY_AUTOMATIC, GTK_POLICY_AUTOMATIC);
+    gtk_text_view_set_accepts_tab(GTK_TEXT_VIEW(FView), FALSE);
+    gtk_container_add(GTK_CONTAINER(Outer()), FView);
+    gtk_widget_show(FView);
+    gtk_widget_add_events(FView, GDK_FOCUS_CHANGE_MASK | GDK_BUTTON_PRESS_MASK);
+    Connect(FView, "focus-in-event", G_CALLBACK(Focus));
+    Connect(FView, "focus-out-event", G_CALLBACK(Focus));
+    Connect(FView, "button-press-event", G_CALLBACK(ButtonPress));
+    g_signal_connect(Buffer(), "changed", G_CALLBACK(Changed), static_cast<TGtkControlCore*>(this));
+    g_signal_connect(Buffer(), "mark-set", G_CALLBACK(MarkSet), static_cast<TGtkControlCore*>(this));
+  }
+  ~TGtkMemo() override { g_signal_handlers_disconnect_by_data(Buffer(), static_cast<TGtkControlCore*>(this)); }
+
+  void SetFocus() override {
+    if (!gtk_widget_is_focus(FView)) gtk_widget_grab_focus(FView);
+  }
+  void SetTabStop(bool TabStop) override { gtk_widget_set_can_focus(FView, TabStop); }
+
+  // The view shows text that is not UTF-8 with stand-ins; the component keeps the bytes.
+  void SetText(const std::string& Text) override {
+    TFlagScope Showing(FShowing);
+    if (g_utf8_validate(Text.data(), static_cast<gssize>(Text.size()), nullptr)) {
+      gtk_text_buffer_set_text(Buffer(), Text.data(), static_cast<gint>(Text.size()));
+    } else {
+      TGCharPtr Valid(g_utf8_make_valid(Text.data(), static_cast<gssize>(Text.size())));
+      gtk_text_buffer_set_text(Buffer(), Valid.get(), -1);
+    }
+  }
+  void SetSelection(int32_t Start, int32_t Length) override {
+    TFlagScope Showing(FShowing);
+    GtkTextIter Caret, Bound;
+    gtk_text_buffer_get_iter_at_offset(Buffer(), &Bound, Start);
+    gtk_text_buffer_get_iter_at_offset(Buffer(), &Caret, Start + Length);
+    gtk_text_buffer_select_range(Buffer(), &Caret, &Bound);
+    gtk_text_view_scroll_mark_onscreen(GTK_TEXT_VIEW(FView), gtk_text_buffer_get_insert(Buffer()));
+  }
+
+private:
+  GtkTextBuffer* Buffer() const { return gtk_text_view_get_buffer(GTK_TEXT_VIEW(FView)); }
+  void ReportSelection() {
+    GtkTextIter Start, End;
+    gtk_text_buffer_get_selection_bounds(Buffer(), &Start, &End);
+    const gint From = gtk_text_iter_get_offset(&Start);
+    FControl.WSSelectionChanged(From, gtk_text_iter_get_offset(&End) - From);
+  }
+  static void Changed(GtkTextBuffer* B, gpointer Data) {
+    auto* Self = CoreData<TGtkMemo>(Data);
+    if (Self->FShowing) return;
+    GtkTextIter Start, End;
+    gtk_text_buffer_get_bounds(B, &Start, &End);
+    TGCharPtr Text(gtk_text_buffer_get_text(B, &Start, &End, FALSE));
+    Self->FControl.WSTextChanged(Text.get());
+    Self->ReportSelection();
+  }
+  static void MarkSet(GtkTextBuffer* B, GtkTextIter*, GtkTextMark* Mark, gpointer Data) {
+    auto* Self = CoreData<TGtkMemo>(Data);
+    if (Self->FShowing) return;
+    if (Mark == gtk_text_buffer_get_insert(B) || Mark == gtk_text_buffer_get_selection_bound(B))
+      Self->ReportSelection();
+  }
+  static gboolean Focus(GtkWidget*, GdkEventFocus* E, gpointer Data) {
+    CoreData<TGtkMemo>(Data)->Control.WSFocusChanged(E->in != 0);
+    return FALSE;
+  }
+  // The control's own pop-up menu instead of GTK's.
+  static gboolean ButtonPress(GtkWidget* W, GdkEventButton* E, gpointer Data) {
+    if (E->button != 3 || E->type != GDK_BUTTON_PRESS) return FALSE;
+    auto& C = CoreData<TGtkMemo>(Data)->Control;
+    if (!C.GetPopupMenu()) return FALSE;
+    if (!gtk_widget_is_focus(W)) gtk_widget_grab_focus(W);
+    TPoint P = GtkWidgetPoint(W, E->x_root, E->y_root);
+    C.WSMouseDown(mbRight, GtkShiftState(E->state), P.X, P.Y, false);
+    C.WSMouseUp(mbRight, GtkShiftState(E->state), P.X, P.Y);
+    return TRUE;
+  }
+
+  TCustomMemo& FControl;
+  GtkWidget* FView;
+  bool FShowing = false;
+};
+
 }  // namespace
 
 std::unique_ptr<TWSTextEntry> TGtkWidgetSet::CreateEdit(TCustomEdit& Edit, TWSWinControl& Parent) {
   return std::make_unique<TGtkEntry>(Edit, gtk_entry_new(), GtkChildPlacer(Parent));
+}
+
+std::unique_ptr<TWSTextEntry> TGtkWidgetSet::CreateMemo(TCustomMemo& Memo, TWSWinControl& Parent) {
+  return std::make_unique<TGtkMemo>(Memo, GtkChildPlacer(Parent));
 }
 
 std::unique_ptr<TWSComboBox> TGtkWidgetSet::CreateComboBox(TCustomComboBox& Combo, TWSWinControl& Parent) {

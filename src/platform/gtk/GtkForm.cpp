@@ -38,9 +38,11 @@ public:
   }
 
   void SetCaption(const std::string& Caption) override { gtk_window_set_title(GTK_WINDOW(Outer()), Caption.c_str()); }
-  // The window manager places the window; the size asked for is that of the client area.
+  // The size asked for is that of the client area; the window manager places the window unless
+  // the program does.
   void SetBounds(const TRect& Bounds) override {
     gtk_window_resize(GTK_WINDOW(Outer()), std::max(1, Bounds.Width()), std::max(1, Bounds.Height() + MenuHeight()));
+    if (FPlacedByProgram) gtk_window_move(GTK_WINDOW(Outer()), Bounds.Left, Bounds.Top);
   }
   void SetVisible(bool Visible) override {
     if (Visible)
@@ -64,12 +66,25 @@ public:
 
   void SetModal(bool Modal) override {
     gtk_window_set_modal(GTK_WINDOW(Outer()), Modal);
-    TCustomForm* Main = Application ? Application->MainForm() : nullptr;
-    GtkWindow* Over = nullptr;
-    if (Modal && Main && Main != &FForm && Main->HandleAllocated())
-      Over = GTK_WINDOW(dynamic_cast<TGtkForm&>(Main->Handle()).Outer());
+    GtkWindow* Over = Modal || FStayOnTop ? MainWindow() : nullptr;
     gtk_window_set_transient_for(GTK_WINDOW(Outer()), Over);
-    if (Over) gtk_window_set_position(GTK_WINDOW(Outer()), GTK_WIN_POS_CENTER_ON_PARENT);
+    if (Over && Modal) gtk_window_set_position(GTK_WINDOW(Outer()), GTK_WIN_POS_CENTER_ON_PARENT);
+  }
+  // A window that belongs to the main one stays above it and has no entry in the task bar.
+  void SetStayOnTop(bool StayOnTop) override {
+    FStayOnTop = StayOnTop;
+    gtk_window_set_transient_for(GTK_WINDOW(Outer()), StayOnTop ? MainWindow() : nullptr);
+    gtk_window_set_skip_taskbar_hint(GTK_WINDOW(Outer()), StayOnTop);
+  }
+  void SetPlacedByProgram(bool Placed) override { FPlacedByProgram = Placed; }
+  void SetSizeLimits(TSize Min, TSize Max) override {
+    GdkGeometry Hints{};
+    Hints.min_width = Min.cx;
+    Hints.min_height = Min.cy > 0 ? Min.cy + MenuHeight() : 0;
+    Hints.max_width = Max.cx > 0 ? Max.cx : G_MAXSHORT;
+    Hints.max_height = Max.cy > 0 ? Max.cy + MenuHeight() : G_MAXSHORT;
+    gtk_window_set_geometry_hints(GTK_WINDOW(Outer()), nullptr, &Hints,
+                                  GdkWindowHints(GDK_HINT_MIN_SIZE | GDK_HINT_MAX_SIZE));
   }
 
   void SetMenuBar(GtkWidget* MenuBar) {
@@ -78,6 +93,13 @@ public:
   }
 
 private:
+  // The program's main window, when this is another one and it exists.
+  GtkWindow* MainWindow() {
+    TCustomForm* Main = Application ? Application->MainForm() : nullptr;
+    if (!Main || Main == &FForm || !Main->HandleAllocated()) return nullptr;
+    return GTK_WINDOW(dynamic_cast<TGtkForm&>(Main->Handle()).Outer());
+  }
+
   // Height of what sits above the client area.
   int32_t MenuHeight() {
     int32_t H = 0;
@@ -152,6 +174,8 @@ private:
   }
 
   TCustomForm& FForm;
+  bool FStayOnTop = false;
+  bool FPlacedByProgram = false;
   GtkWidget* FBox;
   TGObjectPtr<GtkIMContext> FInput;
 };

@@ -90,6 +90,12 @@ TColor TGtkWidgetSet::SysColorToRGB(TColor SysColor) {
   return It != FSysColors.end() ? It->second : clBlack;
 }
 
+// The root window spans every monitor of the X screen.
+TSize TGtkWidgetSet::ScreenSize() {
+  GdkWindow* Root = gdk_get_default_root_window();
+  return Root ? TSize{gdk_window_get_width(Root), gdk_window_get_height(Root)} : TSize{1024, 768};
+}
+
 int32_t TGtkWidgetSet::ScreenPixelsPerInch() {
   GdkScreen* Screen = gdk_screen_get_default();
   double Resolution = Screen ? gdk_screen_get_resolution(Screen) : -1;

@@ -25,6 +25,7 @@ public:
   TFontHandle CreateFontIndirect(const TLogFont& LogFont, const std::string& LongName) override;
   TColor SysColorToRGB(TColor SysColor) override;
   int32_t ScreenPixelsPerInch() override;
+  TSize ScreenSize() override;
 
   std::optional<std::string> ClipboardGetText(TClipboardType Type) override;
   void ClipboardSetText(TClipboardType Type, const std::string& Text) override;
@@ -54,10 +55,11 @@ public:
                                         const std::string& Value) override;
   // End of menus, tool bars and file dialogs ---------------------------------------------------
 
-  // Single-line edits and combo boxes (GtkEdits.cpp) -------------------------------------------
+  // Edits, memos and combo boxes (GtkEdits.cpp) ------------------------------------------------
   std::unique_ptr<TWSTextEntry> CreateEdit(TCustomEdit& Edit, TWSWinControl& Parent) override;
+  std::unique_ptr<TWSTextEntry> CreateMemo(TCustomMemo& Memo, TWSWinControl& Parent) override;
   std::unique_ptr<TWSComboBox> CreateComboBox(TCustomComboBox& Combo, TWSWinControl& Parent) override;
-  // End of single-line edits and combo boxes ---------------------------------------------------
+  // End of edits, memos and combo boxes -------------------------------------------------------
 
 private:
   // Theme colours, read once.
