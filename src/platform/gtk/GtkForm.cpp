@@ -2,6 +2,7 @@
 #include "platform/Application.h"
 #include "platform/Forms.h"
 #include "platform/gtk/GtkControls.h"
+#include "platform/gtk/GtkDesktop.h"
 #include "platform/gtk/GtkPlacer.h"
 #include "platform/gtk/GtkWidgetSet.h"
 
@@ -70,6 +71,10 @@ public:
       Over = GTK_WINDOW(dynamic_cast<TGtkForm&>(Main->Handle()).Outer());
     gtk_window_set_transient_for(GTK_WINDOW(Outer()), Over);
     if (Over) gtk_window_set_position(GTK_WINDOW(Outer()), GTK_WIN_POS_CENTER_ON_PARENT);
+  }
+
+  std::optional<std::vector<int64_t>> CardinalProperty(const std::string& Name, int32_t Count) override {
+    return GtkCardinalProperty(gtk_widget_get_window(Outer()), Name, Count);
   }
 
   void SetMenuBar(GtkWidget* MenuBar) {
