@@ -41,7 +41,7 @@ std::string BlankInvalidUTF8(const std::string& S) {
 
 }  // namespace
 
-TAboutBox::TAboutBox(TComponent* AOwner) : TCustomForm(AOwner) {
+TAboutBox::TAboutBox(TComponent* AOwner) : TFixForm(AOwner) {
   SetCaption("About");
   SetBounds(0, 0, 389, 252);
   Panel = new TPanel(this);

@@ -1,7 +1,7 @@
 // TAboutBox: the program's icon, name, description with the version line, copyright and the running system.
 #pragma once
 
-#include "platform/Forms.h"
+#include "app/FixForm.h"
 
 #include <string>
 
@@ -11,7 +11,7 @@ class TLabel;
 class TPanel;
 class TProject;
 
-class TAboutBox : public TCustomForm {
+class TAboutBox : public TFixForm {
 public:
   explicit TAboutBox(TComponent* AOwner);
 

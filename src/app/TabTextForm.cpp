@@ -33,10 +33,10 @@ enum TPanel { pnLine, pnColumn, pnModified, pnRecording, pnMessage };
 
 }  // namespace
 
-TTabbedMainText::TTabbedMainText(TComponent* AOwner) : TCustomForm(AOwner) {
+TTabbedMainText::TTabbedMainText(TComponent* AOwner) : TFixForm(AOwner) {
   SetName("TabbedMainText");
   SetCaption("Quillpad");
-  SetIconName("accessories-text-editor");
+  SetIconName("quillpad");
   SetBounds(300, 413, 800, 600);
   SetShowHint(true);
   CreateActions();
@@ -114,7 +114,7 @@ bool TTabbedMainText::IsShortCut(uint16_t Key, TShiftState Shift) {
 }
 
 void TTabbedMainText::ChangeScale(int32_t M, int32_t D) {
-  TCustomForm::ChangeScale(M, D);
+  TFixForm::ChangeScale(M, D);
   FixupScale(1, 1);
 }
 

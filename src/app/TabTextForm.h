@@ -3,7 +3,7 @@
 
 #include "app/DocumentHost.h"
 #include "app/IPCOpenFiles.h"
-#include "platform/Forms.h"
+#include "app/FixForm.h"
 
 #include <cstdint>
 #include <memory>
@@ -13,6 +13,7 @@
 class TAction;
 class TActionList;
 class TFileMemo;
+class TFixedFontDialog;
 class TImageList;
 class TMainMenu;
 class TMenuItem;
@@ -26,7 +27,7 @@ class TStatusBar;
 class TTabSheet;
 class TToolBar;
 
-class TTabbedMainText : public TCustomForm, public TDocumentHost {
+class TTabbedMainText : public TFixForm, public TDocumentHost {
 public:
   explicit TTabbedMainText(TComponent* AOwner);
   ~TTabbedMainText() override;
@@ -78,6 +79,11 @@ public:
   // An entry of that sub-menu: its format's bytes as text, or the listing of a ZIP archive.
   void PasteSpecial(TObject* Sender);
   void AboutClick(TObject* Sender);
+  // Options > Font...: the shared font of every document.
+  void FontItemClick(TObject* Sender);
+  void FixedFontDialogChange(TObject* Sender);
+  // An item of Options > Text Size, whose tag is the percentage.
+  void ChangeZoom(TObject* Sender);
   void MRUFileListMRUItemClick(TObject* Sender, const std::string& AFilename);
   // The file named at the active document's caret: as written when it exists, else beside the
   // document's file when it exists there, else as written after an error box. Empty: no name.
@@ -150,6 +156,8 @@ public:
   TProject* Project = nullptr;
   // The File menu's most recently closed files, kept in $HOME/.Slave.
   TRecentFiles* RecentFiles = nullptr;
+  // The font every document shows its text in.
+  TFixedFontDialog* FixedFontDialog = nullptr;
   // The empty untitled tab the next new or opened document takes over; none once a file was
   // opened, until the last tab closes.
   TTabSheet* InitialTabSheet = nullptr;
@@ -165,7 +173,7 @@ private:
   void CreateTabPopupMenu();
   void CreateStatusBar();
   void CreatePageControl();
-  // The about box's project and the recent files (TabTextFormDesktop.cpp).
+  // The about box's project, the recent files, the font and the text size (TabTextFormDesktop.cpp).
   void CreateDesktopComponents();
   TMenuItem& MenuItem(const std::string& Name) const;
   TAction& Action(const std::string& Name) const;

@@ -1,9 +1,14 @@
-// TTabbedMainText: the parts that reach the desktop and the user's home: the about box's project
-// and the recent files.
+// TTabbedMainText: the parts that reach the desktop and the user's home: the about box's project,
+// the recent files, the document font and the text size.
 #include "app/BuildInfo.h"
+#include "app/FileMemo.h"
+#include "app/FxFntDlg.h"
 #include "app/ProjAbout.h"
 #include "app/Recent.h"
 #include "app/TabTextForm.h"
+#include "base/Exceptions.h"
+#include "base/SysUtils.h"
+#include "platform/ComCtrls.h"
 #include "platform/Menus.h"
 
 void TTabbedMainText::CreateDesktopComponents() {
@@ -25,6 +30,32 @@ void TTabbedMainText::CreateDesktopComponents() {
   RecentFiles->OnClick = [this](TObject* Sender, const std::string& Name) { MRUFileListMRUItemClick(Sender, Name); };
   RecentFiles->SetAddAfter(&MenuItem("FileSeparatorItem"));
   RecentFiles->Loaded();
+
+  FixedFontDialog = new TFixedFontDialog(this);
+  FixedFontDialog->SetName("FixedFontDialog");
+  FixedFontDialog->OnChange = [this](TObject* Sender) { FixedFontDialogChange(Sender); };
+  MenuItem("FontItem").OnClick = [this](TObject* Sender) { FontItemClick(Sender); };
+  TMenuItem& Sizes = MenuItem("TextSizeItem");
+  for (int32_t I = 0; I < Sizes.Count(); ++I) {
+    TMenuItem& Item = *Sizes.Items(I);
+    Item.SetTag(StrToInt(Item.Caption().substr(0, Item.Caption().find('%'))));
+    Item.OnClick = [this](TObject* Sender) { ChangeZoom(Sender); };
+  }
+}
+
+// A document that is loading is left alone: both commands wait until it is done.
+void TTabbedMainText::FontItemClick(TObject*) {
+  if (Loading()) throw EAbort();
+  FixedFontDialog->Execute();
+}
+
+void TTabbedMainText::FixedFontDialogChange(TObject*) {
+  for (TTabSheet* Sheet : Sheets()) MemoOf(Sheet)->SetFixedFont(FixedFontDialog->FixedFont());
+}
+
+void TTabbedMainText::ChangeZoom(TObject* Sender) {
+  if (Loading()) throw EAbort();
+  if (auto* Item = dynamic_cast<TMenuItem*>(Sender)) ChangeApplicationScale(static_cast<int32_t>(Item->Tag()));
 }
 
 void TTabbedMainText::MRUFileListMRUItemClick(TObject*, const std::string& AFilename) { LoadFile(AFilename, nullptr); }

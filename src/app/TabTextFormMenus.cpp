@@ -1,6 +1,7 @@
 // The main window's actions, menus, tool bar, status bar and page control, built from tables.
 #include "app/TabTextForm.h"
 
+#include "app/ToolBarEx.h"
 #include "editing/LogActn.h"
 #include "editing/LogFindActn.h"
 #include "editing/SortActn.h"
@@ -101,8 +102,8 @@ const TItemSpec MainMenuSpecs[] = {
     {1, "N6", "-", "", "", "", -1, ikHidden},
     {1, "Print", "&Print", "", "", "Print File", 14, ikHidden},
     {1, "PrintPreview", "Print Previe&w", "", "", "", 9, ikHidden},
+    // The recent files follow, with their own separator when there are any.
     {1, "FileSeparatorItem", "-", "", "", "", -1, ikSeparator},
-    {1, "", "-", "", "", "", -1, ikSeparator},
     {1, "FileExit", "E&xit", "", "", "", -1, ikPlain},
     {0, "EditItem", "&Edit", "", "", "", -1, ikPlain},
     {1, "Undo", "", "ExUndo", "", "", -1, ikPlain},
@@ -137,7 +138,7 @@ const TItemSpec MainMenuSpecs[] = {
     {0, "Options", "&Options", "", "", "", -1, ikPlain},
     {1, "RecordKeyStrokes", "", "TextRecordMacro", "", "", -1, ikPlain},
     {1, "PlayMacro", "", "TextPlayBackMacro", "", "", -1, ikPlain},
-    {1, "FontItem", "&Font...", "", "", "Choose font", -1, ikDisabled},
+    {1, "FontItem", "&Font...", "", "", "Choose font", -1, ikPlain},
     {1, "KeepBackup", "Keep &Backup", "", "", "When saving a file, keep the previous version (as <file>.bak)", -1,
      ikCheck},
     {1, "AlienNewline", "&Alien Newline", "", "",
@@ -145,13 +146,13 @@ const TItemSpec MainMenuSpecs[] = {
     {1, "PreserveNewline", "P&reserve Newline", "", "", "", -1, ikCheck},
     {1, "Slave", "&Slave", "", "", "Set to save files when asked by other programs", -1, ikCheck},
     {1, "TextSizeItem", "Te&xt Size", "", "", "Scale all character sizes", -1, ikPlain},
-    {2, "", "400%", "", "", "", -1, ikDisabled},
-    {2, "", "250%", "", "", "", -1, ikDisabled},
-    {2, "", "200%", "", "", "", -1, ikDisabled},
-    {2, "", "150%", "", "", "", -1, ikDisabled},
-    {2, "", "125%", "", "", "", -1, ikDisabled},
-    {2, "", "100%", "", "", "", -1, ikDisabled},
-    {2, "", "75%", "", "", "", -1, ikDisabled},
+    {2, "", "400%", "", "", "", -1, ikPlain},
+    {2, "", "250%", "", "", "", -1, ikPlain},
+    {2, "", "200%", "", "", "", -1, ikPlain},
+    {2, "", "150%", "", "", "", -1, ikPlain},
+    {2, "", "125%", "", "", "", -1, ikPlain},
+    {2, "", "100%", "", "", "", -1, ikPlain},
+    {2, "", "75%", "", "", "", -1, ikPlain},
     {0, "HelpItem", "&Help", "", "", "", -1, ikPlain},
     {1, "About", "&About ...", "", "", "", -1, ikPlain},
 };
@@ -281,7 +282,7 @@ void TTabbedMainText::CreateTabPopupMenu() {
 }
 
 void TTabbedMainText::CreateToolBar() {
-  ToolBar = new TToolBar(this);
+  ToolBar = new TToolBarEx(this);
   ToolBar->SetName("ToolBar");
   ToolBar->SetAlign(alTop);
   ToolBar->SetAutoSize(true);

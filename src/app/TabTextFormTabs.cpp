@@ -2,6 +2,7 @@
 #include "app/TabTextForm.h"
 
 #include "app/FileMemo.h"
+#include "app/FxFntDlg.h"
 #include "app/TextCase.h"
 #include "base/SysUtils.h"
 #include "platform/ActnList.h"
@@ -24,6 +25,7 @@ TTabSheet* TTabbedMainText::MakeNewTab() {
   Memo->SetBevelOuter(bvLowered);
   Memo->SetWantTabs(true);
   Memo->SetHideSelection(false);
+  Memo->SetFixedFont(FixedFontDialog->FixedFont());
   Memo->ChangeScale(PixelsPerInch(), 96);
   Memo->SetParent(Sheet);
   Sheet->SetPageControl(PageControl);

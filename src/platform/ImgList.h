@@ -13,6 +13,11 @@ public:
 
   int32_t Width() const { return FWidth; }
   int32_t Height() const { return FHeight; }
+  // The size the images are drawn at; the icons are drawn afresh at any size.
+  void SetSize(int32_t Width, int32_t Height) {
+    FWidth = Width;
+    FHeight = Height;
+  }
   int32_t Count() const { return static_cast<int32_t>(FIconNames.size()); }
   // An image the desktop's icon theme draws under Name ("edit-cut"); returns its index. An empty
   // name keeps an index free that shows nothing.

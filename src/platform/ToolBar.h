@@ -80,10 +80,10 @@ public:
 protected:
   void AlignControls(TRect& Rect) override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
-
-private:
   // Every button shows the bar's images and frame again.
   void ButtonsChanged();
+
+private:
 
   TImageList* FImages = nullptr;
   int32_t FButtonWidth = 23;

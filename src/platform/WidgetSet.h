@@ -34,6 +34,11 @@ class TCustomComboBox;
 class TWSTextEntry;
 class TWSComboBox;
 
+struct TFontFamily {
+  std::string Name;
+  bool Monospace = false;
+};
+
 // A font made by the widget set, shared by every TFont that uses it.
 class TWSFont {
 public:
@@ -121,6 +126,9 @@ public:
   virtual void SetPlacedByProgram(bool Placed) = 0;
   // The smallest and largest client size the user may give the window; 0 leaves a side free.
   virtual void SetSizeLimits(TSize Min, TSize Max) = 0;
+  // Up to Count values of the window's 32-bit CARDINAL property Name (such as
+  // "_NET_FRAME_EXTENTS"); none when the window is not on screen or the property is not set.
+  virtual std::optional<std::vector<int64_t>> CardinalProperty(const std::string& Name, int32_t Count) = 0;
 };
 
 class TWSScrollBar : public TWSWinControl {
@@ -245,6 +253,19 @@ public:
   // Editable: the user may type any text or pick an item.
   virtual std::unique_ptr<TWSComboBox> CreateComboBox(TCustomComboBox& Combo, TWSWinControl& Parent) = 0;
   // End of edits, memos and combo boxes -------------------------------------------------------
+
+  // The desktop: fonts, mouse, screen and window manager ----------------------------------------
+  // Every font family of the desktop's text-layout service; empty when there is none.
+  virtual std::vector<TFontFamily> FontFamilies() = 0;
+  // Lines a notch of the mouse wheel scrolls by the desktop's setting; 0 when it sets none.
+  virtual int32_t WheelScrollLines() = 0;
+  // Up to Count values of the root window's CARDINAL property Name (such as "_NET_WORKAREA").
+  virtual std::optional<std::vector<int64_t>> RootCardinalProperty(const std::string& Name, int32_t Count) = 0;
+  // The monitors in the screen's order, in screen pixels.
+  virtual std::vector<TRect> MonitorRects() = 0;
+  // The running window manager's name ("xfwm4"); empty when unknown.
+  virtual std::string WindowManagerName() = 0;
+  // End of the desktop ------------------------------------------------------------------------
 };
 
 // The widget set in use; installed by the program's entry (or a test) before anything else.

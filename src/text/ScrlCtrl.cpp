@@ -3,17 +3,10 @@
 #include "text/ScrlCtrl.h"
 
 #include "platform/FlagScope.h"
+#include "platform/WCompat.h"
 
 #include <algorithm>
 #include <cstdlib>
-
-namespace {
-
-// The desktop's wheel-scroll lines; the desktop query is not reachable from this layer yet, so
-// its documented fallback stands in.
-int32_t WheelScrollLines() { return 3; }
-
-}  // namespace
 
 // ---- TControlScrollBarEx ------------------------------------------------------------------------
 

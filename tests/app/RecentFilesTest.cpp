@@ -32,17 +32,33 @@ protected:
     Form->Show();
   }
   std::string Settings() const { return Read(".Slave"); }
+  // The visible File menu, entries as "entry" and separators as "-".
+  std::string FileMenuShape() const {
+    std::string Shape;
+    TMenuItem& File = Item("FileItem");
+    for (int32_t I = 0; I < File.Count(); ++I)
+      if (File.Items(I)->Visible()) Shape += File.Items(I)->Caption() == "-" ? " -" : " entry";
+    return Shape;
+  }
 };
 
 TEST_F(RecentFilesTest, EmptyListShowsNoEntriesAndNoSeparatorOfItsOwn) {
-  EXPECT_EQ(FileMenuTail(), (std::vector<std::string>{"-"}));
+  EXPECT_EQ(FileMenuTail(), (std::vector<std::string>{}));
+}
+
+TEST_F(RecentFilesTest, TheFileMenuNeverShowsTwoSeparatorsTogether) {
+  const std::string Commands = " entry entry entry entry entry entry entry entry entry";
+  EXPECT_EQ(FileMenuShape(), Commands + " - entry");
+  OpenAndClose("a.txt");
+  OpenAndClose("b.txt");
+  EXPECT_EQ(FileMenuShape(), Commands + " - entry entry - entry");
 }
 
 TEST_F(RecentFilesTest, SixClosedFilesLeaveTheFiveLastClosedMostRecentFirst) {
   for (const char* N : {"1.txt", "2.txt", "3.txt", "4.txt", "5.txt", "6.txt"}) OpenAndClose(N);
   EXPECT_EQ(FileMenuTail(), (std::vector<std::string>{"&1 " + Path("6.txt"), "&2 " + Path("5.txt"),
                                                       "&3 " + Path("4.txt"), "&4 " + Path("3.txt"),
-                                                      "&5 " + Path("2.txt"), "-", "-"}));
+                                                      "&5 " + Path("2.txt"), "-"}));
 }
 
 TEST_F(RecentFilesTest, ClosingAListedFileAgainMovesItToTheTopWhateverItsCase) {
@@ -59,9 +75,9 @@ TEST_F(RecentFilesTest, ChoosingAnEntryOpensItAndTheMenuDropsItOnTheNextIdleUpda
   Second.Click();
   EXPECT_EQ(Active().FileName(), Path("a.txt"));
   EXPECT_EQ(Form->RecentFiles->Files(), (std::vector<std::string>{Path("b.txt")}));
-  EXPECT_EQ(FileMenuTail().size(), 4u);  // still as it was while the click ran
+  EXPECT_EQ(FileMenuTail().size(), 3u);  // still as it was while the click ran
   Form->UpdateActions();
-  EXPECT_EQ(FileMenuTail(), (std::vector<std::string>{"&1 " + Path("b.txt"), "-", "-"}));
+  EXPECT_EQ(FileMenuTail(), (std::vector<std::string>{"&1 " + Path("b.txt"), "-"}));
 }
 
 TEST_F(RecentFilesTest, TheListSurvivesARestartAndOtherSectionsStay) {
@@ -71,7 +87,7 @@ TEST_F(RecentFilesTest, TheListSurvivesARestartAndOtherSectionsStay) {
   OpenAndClose("b.txt");
   Restart();
   EXPECT_EQ(FileMenuTail(), (std::vector<std::string>{"&1 " + Path("b.txt"), "&2 " + Path("a.txt"),
-                                                      "&3 /gone.txt", "-", "-"}));
+                                                      "&3 /gone.txt", "-"}));
   EXPECT_EQ(Settings(), "[Window]\nLeft=10\n\n[MRU Items]\nF0=" + Path("b.txt") + "\nF1=" + Path("a.txt") +
                             "\nF2=/gone.txt\n");
 }

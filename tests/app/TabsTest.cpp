@@ -51,7 +51,7 @@ TEST_F(Tabs, ShowingATabSetsTitleHintAndNewlineMark) {
   EXPECT_EQ(Form->Caption(), "Quillpad");
   EXPECT_EQ(Pages().Hint(), "");
   auto& Window = dynamic_cast<THeadlessForm&>(THeadlessWidgetSet::NativeOf(*Form));
-  EXPECT_EQ(Window.IconName, "accessories-text-editor");
+  EXPECT_EQ(Window.IconName, "quillpad");
 }
 
 TEST_F(Tabs, HoveringATabShowsItsPathAndLeavingShowsTheActiveOne) {
@@ -276,8 +276,7 @@ TEST_F(Tabs, CommandsWithoutBehaviourStayDisabled) {
             "ExSelectAll LogFind LogFindNext LogFindThisWord TextGoToLine TextFind TextFindNext ExPaste "
             "TextDecrement TextExchangeWithBookMark TextGoToBookMark TextIncrement TextPlayBackMacro "
             "TextRecordMacro TextSetBookMark TextReplace TextRemoveTabs TabbedOpen TabbedNew ");
-  for (const char* Name : {"CopySquashedTableItem", "FontItem"})
-    EXPECT_FALSE(Item(Name).Enabled()) << Name;
+  EXPECT_FALSE(Item("CopySquashedTableItem").Enabled());
   for (const char* Name : {"Print", "PrintPreview", "N6"}) EXPECT_FALSE(Item(Name).Visible()) << Name;
   for (const char* Name : {"KeepBackup", "PreserveNewline", "Slave"}) EXPECT_TRUE(Item(Name).Checked()) << Name;
   // A disabled command's shortcut does nothing.

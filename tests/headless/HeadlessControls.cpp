@@ -147,6 +147,18 @@ TPoint InForm(TControl& Control, int32_t X, int32_t Y) { return Control.ClientTo
 
 }  // namespace
 
+std::optional<std::vector<int64_t>> TakeCardinals(const std::map<std::string, std::vector<int64_t>>& Properties,
+                                                  const std::string& Name, int32_t Count) {
+  auto It = Properties.find(Name);
+  if (It == Properties.end()) return std::nullopt;
+  const std::vector<int64_t>& All = It->second;
+  return std::vector<int64_t>(All.begin(), All.begin() + std::min<ptrdiff_t>(std::max(0, Count), ssize(All)));
+}
+
+std::optional<std::vector<int64_t>> THeadlessForm::CardinalProperty(const std::string& Name, int32_t Count) {
+  return TakeCardinals(Properties, Name, Count);
+}
+
 std::unique_ptr<TWSForm> THeadlessWidgetSet::CreateForm(TCustomForm& Form) {
   return std::make_unique<THeadlessForm>(ControlSide, Form, nullptr);
 }

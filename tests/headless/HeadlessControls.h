@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -129,7 +131,14 @@ public:
   bool PlacedByProgram = false;
   TSize MinSize{0, 0};
   TSize MaxSize{0, 0};
+  std::optional<std::vector<int64_t>> CardinalProperty(const std::string& Name, int32_t Count) override;
+  // The window's properties as the window manager set them.
+  std::map<std::string, std::vector<int64_t>> Properties;
 };
+
+// Up to Count values of Properties[Name]; none when there is no such entry.
+std::optional<std::vector<int64_t>> TakeCardinals(const std::map<std::string, std::vector<int64_t>>& Properties,
+                                                  const std::string& Name, int32_t Count);
 
 // The window system's state: which form is active, which control is under the mouse and
 // which holds the mouse while a button is down. Routing follows the desktop: keys go to the

@@ -137,6 +137,22 @@ public:
   std::unique_ptr<TWSComboBox> CreateComboBox(TCustomComboBox& Combo, TWSWinControl& Parent) override;
   // End of edits, memos and combo boxes -------------------------------------------------------
 
+  // The desktop, as the test sets it ------------------------------------------------------------
+  std::vector<TFontFamily> FontFamilies() override { return FontFamilyList; }
+  int32_t WheelScrollLines() override { return DesktopWheelLines; }
+  std::optional<std::vector<int64_t>> RootCardinalProperty(const std::string& Name, int32_t Count) override {
+    return TakeCardinals(RootProperties, Name, Count);
+  }
+  std::vector<TRect> MonitorRects() override { return Monitors; }
+  std::string WindowManagerName() override { return WindowManager; }
+  std::vector<TFontFamily> FontFamilyList = {
+      {"DejaVu Sans Mono", true}, {"Sans", false}, {"Monospace", true}, {"Liberation Mono", true}, {"Serif", false}};
+  int32_t DesktopWheelLines = 0;
+  std::map<std::string, std::vector<int64_t>> RootProperties;
+  std::vector<TRect> Monitors;
+  std::string WindowManager;
+  // End of the desktop --------------------------------------------------------------------------
+
 private:
   struct TTimerEntry {
     int64_t Interval;

@@ -2,6 +2,7 @@
 #include "platform/Application.h"
 #include "platform/Forms.h"
 #include "platform/gtk/GtkControls.h"
+#include "platform/gtk/GtkDesktop.h"
 #include "platform/gtk/GtkPlacer.h"
 #include "platform/gtk/GtkWidgetSet.h"
 
@@ -85,6 +86,10 @@ public:
     Hints.max_height = Max.cy > 0 ? Max.cy + MenuHeight() : G_MAXSHORT;
     gtk_window_set_geometry_hints(GTK_WINDOW(Outer()), nullptr, &Hints,
                                   GdkWindowHints(GDK_HINT_MIN_SIZE | GDK_HINT_MAX_SIZE));
+  }
+
+  std::optional<std::vector<int64_t>> CardinalProperty(const std::string& Name, int32_t Count) override {
+    return GtkCardinalProperty(gtk_widget_get_window(Outer()), Name, Count);
   }
 
   void SetMenuBar(GtkWidget* MenuBar) {

@@ -59,6 +59,22 @@ TColor ToColor(const GdkRGBA& C) {
 void TGtkWidgetSet::AppInit() {
   gdk_set_allowed_backends("x11");
   if (!gtk_init_check(nullptr, nullptr)) throw Exception("Cannot open the X display");
+  AddProgramIconPaths();
+}
+
+// The program's own icons are found by name also when it runs from its build directory or from
+// a prefix the desktop does not search: beside the program (bin/../share/icons) and in the
+// source tree's data folder (build/../data/icons).
+void TGtkWidgetSet::AddProgramIconPaths() {
+  TGCharPtr Exe(g_file_read_link("/proc/self/exe", nullptr));
+  if (!Exe) return;
+  TGCharPtr Dir(g_path_get_dirname(Exe.get()));
+  for (const char* Relative : {"../share/icons", "../data/icons"}) {
+    TGCharPtr Path(g_build_filename(Dir.get(), Relative, nullptr));
+    TGCharPtr Canonical(g_canonicalize_filename(Path.get(), nullptr));
+    if (g_file_test(Canonical.get(), G_FILE_TEST_IS_DIR))
+      gtk_icon_theme_append_search_path(gtk_icon_theme_get_default(), Canonical.get());
+  }
 }
 
 void TGtkWidgetSet::AppProcessMessages() {

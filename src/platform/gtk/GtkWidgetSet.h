@@ -61,7 +61,16 @@ public:
   std::unique_ptr<TWSComboBox> CreateComboBox(TCustomComboBox& Combo, TWSWinControl& Parent) override;
   // End of edits, memos and combo boxes -------------------------------------------------------
 
+  // The desktop (GtkDesktop.cpp) ------------------------------------------------------------------
+  std::vector<TFontFamily> FontFamilies() override;
+  int32_t WheelScrollLines() override;
+  std::optional<std::vector<int64_t>> RootCardinalProperty(const std::string& Name, int32_t Count) override;
+  std::vector<TRect> MonitorRects() override;
+  std::string WindowManagerName() override;
+  // End of the desktop --------------------------------------------------------------------------
+
 private:
+  void AddProgramIconPaths();
   // Theme colours, read once.
   std::map<TColor, TColor> FSysColors;
   int32_t FScrollBarThickness = 0;

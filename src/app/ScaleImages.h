@@ -1,0 +1,10 @@
+// ScaleImagesSize: image lists under a component follow a window's scale, always from their first size.
+#pragma once
+
+#include <cstdint>
+
+class TComponent;
+
+// Resizes every image list owned (directly or further down) by Component by M / D. The new size
+// is worked out from the list's size when first met, so repeated changes do not drift.
+void ScaleImagesSize(TComponent& Component, int32_t M, int32_t D);
