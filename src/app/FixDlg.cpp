@@ -2,7 +2,7 @@
 #include "app/FixDlg.h"
 
 #include "base/SysUtils.h"
-#include "platform/DrawnCheckBox.h"
+#include "platform/CheckCtrls.h"
 #include "platform/ListBox.h"
 #include "platform/StaticCtrls.h"
 #include "platform/StdCtrls.h"
@@ -43,7 +43,7 @@ TFixedFontForm::TFixedFontForm(TComponent* AOwner) : TFixForm(AOwner) {
   Sizes = new TComboBox(this);
   Sizes->SetBounds(270, 27, 100, 27);
   Sizes->SetParent(this);
-  Bold = new TDrawnCheckBox(this);
+  Bold = new TCheckBox(this);
   Bold->SetCaption("&Bold");
   Bold->SetBounds(270, 64, 100, 21);
   Bold->SetParent(this);

@@ -9,7 +9,7 @@
 
 class TButton;
 class TComboBox;
-class TDrawnCheckBox;
+class TCheckBox;
 class TLabel;
 class TListBox;
 
@@ -39,7 +39,7 @@ public:
 
   TListBox* Faces;
   TComboBox* Sizes;
-  TDrawnCheckBox* Bold;
+  TCheckBox* Bold;
   TLabel* Sample;
   TButton* OKButton;
   TButton* CancelButton;

@@ -3,7 +3,7 @@
 #include "app/FixDlg.h"
 #include "app/FxFntDlg.h"
 #include "MainWindowFixture.h"
-#include "platform/DrawnCheckBox.h"
+#include "platform/CheckCtrls.h"
 #include "platform/ListBox.h"
 #include "platform/StaticCtrls.h"
 #include "platform/StdCtrls.h"
