@@ -120,14 +120,16 @@ template <class T, class LoadFn>
 void TimeLoads(benchmark::State& State, double ReadSeconds, std::unique_ptr<T>& Result, LoadFn Load) {
   const std::string Name = SourceFile();
   TRounds Rounds(State);
-  int64_t Growth = 0;
+  int64_t Growth = 0, PeakGrowth = 0;
   for (auto _ : State) {
     Result.reset();
     int64_t Before = RssBytes();
+    ResetPeak();
     Rounds.Start();
     std::unique_ptr<T> Loaded = Load(Name);
     Rounds.Stop();
     Growth = std::max(Growth, RssBytes() - Before);
+    PeakGrowth = std::max(PeakGrowth, PeakBytes() - Before);
     Result = std::move(Loaded);
   }
   int64_t Size = FileSize(Name);
@@ -135,6 +137,8 @@ void TimeLoads(benchmark::State& State, double ReadSeconds, std::unique_ptr<T>& 
   State.counters["load_vs_read_ratio"] = Rounds.Best / ReadSeconds;
   State.counters["rss_growth_MB"] = static_cast<double>(Growth) / 1e6;
   State.counters["rss_growth_vs_file_ratio"] = static_cast<double>(Growth) / static_cast<double>(Size);
+  // The highest the load took on its way, which is what decides whether a file fits at all.
+  State.counters["peak_growth_vs_file_ratio"] = static_cast<double>(PeakGrowth) / static_cast<double>(Size);
   State.SetBytesProcessed(State.iterations() * Size);
 }
 

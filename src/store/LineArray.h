@@ -69,6 +69,9 @@ public:
   TLineRun Take(int32_t I, int32_t N);
   void InsertRun(int32_t I, TLineRun&& Run);
 
+  // Heap bytes of the line words, blocks and owned copies left out.
+  int64_t IndexBytes() const { return FIndex.Bytes(); }
+
   // Texts at least this long get a block; shorter ones become owned lines.
   static constexpr int64_t MinBlockText = 256 * 1024;
 

@@ -192,3 +192,9 @@ void TLineIndex::Clear() {
   FCount = 0;
   FCache = 0;
 }
+
+int64_t TLineIndex::Bytes() const {
+  int64_t Total = static_cast<int64_t>(FChunks.capacity() * sizeof(TChunk) + FStart.capacity() * sizeof(int32_t));
+  for (const TChunk& C : FChunks) Total += static_cast<int64_t>(C.capacity() * sizeof(uint64_t));
+  return Total;
+}

@@ -71,6 +71,9 @@ public:
       for (uint64_t W : C) Visit(W);
   }
 
+  // Heap bytes the index holds, for figures of its cost per line.
+  int64_t Bytes() const;
+
   static constexpr size_t ChunkMax = 4096;
 
 private:
