@@ -7,6 +7,7 @@
 #pragma once
 
 #include "Rss.h"
+#include "store/HugePages.h"
 
 #include <benchmark/benchmark.h>
 
@@ -78,12 +79,14 @@ struct TFd {
   }
 };
 
-// What any loader must do at least: read() the file into one buffer and find its line ends.
+// What any loader must do at least: read() the file into one fresh buffer, with the memory advice
+// the store gives its blocks, and find its line ends.
 inline int64_t ReadAndCountLines(const std::string& Name) {
   TFd F{open(Name.c_str(), O_RDONLY)};
   struct stat St;
   if (F.Fd < 0 || fstat(F.Fd, &St) != 0) throw std::runtime_error("cannot open " + Name);
   std::unique_ptr<char, decltype(&std::free)> Buffer(static_cast<char*>(std::malloc(St.st_size)), &std::free);
+  AdviseHugePages(Buffer.get(), static_cast<size_t>(St.st_size));
   int64_t Got = 0;
   while (Got < St.st_size) {
     ssize_t N = read(F.Fd, Buffer.get() + Got, St.st_size - Got);
