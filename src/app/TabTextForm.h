@@ -14,6 +14,7 @@ class TAction;
 class TActionList;
 class TFileMemo;
 class TImageList;
+class TLoadScope;
 class TMainMenu;
 class TMenuItem;
 class TOpenDialog;
@@ -109,6 +110,9 @@ public:
 
   // True while a document reads its file; commands leave the documents alone meanwhile.
   bool Loading() const { return FLoading > 0; }
+  // Ends the load under way once the events being handled return (Escape, Close Page, closing
+  // the window): its tab closes. False when no load but a long command runs, which goes on.
+  bool CancelLoad();
   // Milliseconds a load runs before its progress shows and the window handles events again.
   int64_t LoadProgressDelay = 500;
   // The last status panel: hints, results and progress.
@@ -184,7 +188,13 @@ private:
   void BringToFront();
 
   friend class TLoadScope;
+  // While a load or long command handles events: nothing but its cancelling takes input.
+  void HoldInput(bool Hold);
+  // After a cancelled load has unwound: its tab closes, and the window when that was asked.
+  void LoadCancelled(TFileMemo* Memo);
   int FLoading = 0;
+  TLoadScope* FLoadScope = nullptr;
+  bool FCloseWhenLoaded = false;
   int32_t FLastMouseX = 0;
   // Activation runs while a reload question is open; one round of questions at a time.
   bool FCheckingAges = false;
