@@ -414,4 +414,23 @@ TEST_F(CommandLineRun, EachBadArgumentIsReportedAndTheRestStillOpen) {
   EXPECT_EQ(Captions(), "b.txt");
 }
 
+// A file larger than the free memory is refused before any of it is read (a sparse file takes
+// no disk), and the documents already open stay.
+TEST_F(LoadFile, FileLargerThanTheFreeMemoryIsRefusedAtOnce) {
+  Write("a.txt", "alpha\n");
+  Open("a.txt");
+  const std::string Huge = Path("huge.txt");
+  {
+    std::ofstream(Huge).flush();
+  }
+  ASSERT_EQ(truncate(Huge.c_str(), int64_t(1) << 42), 0);  // 4 TiB
+  WS.AnswerDialog(mrOK);
+  Form->LoadFiles({Huge});
+  ASSERT_EQ(WS.Dialogs().size(), 1u);
+  EXPECT_EQ(WS.Dialogs()[0].Msg.rfind("Unable to open file \"" + Huge + "\": it needs more memory than is free (", 0), 0u)
+      << WS.Dialogs()[0].Msg;
+  EXPECT_EQ(Captions(), "a.txt [Untitled]");
+  EXPECT_EQ(Memo(0).Lines().Get(0), "alpha");
+}
+
 }  // namespace
