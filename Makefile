@@ -8,7 +8,7 @@ FUZZ_SECONDS ?= 60
 # Warnings are errors only when testing, so a user's newer or older compiler never stops `make run`.
 WERROR     ?= OFF
 
-.PHONY: deps build run test unit asan bench install fuzz clean
+.PHONY: deps build run test unit asan bench bench-peers install fuzz clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -33,6 +33,11 @@ asan: deps
 bench: build
 	@cmake -S . -B $(BUILD) -DQP_BENCHMARKS=ON >/dev/null
 	bash bench/run.sh $(BUILD)
+
+# The built editor's open beside gvim and Geany, installed here only (bench/setup-peers.sh).
+bench-peers: build
+	@bash bench/setup-peers.sh
+	bash bench/peers.sh $(BUILD) $(or $(RUNS),3)
 
 install: build
 	@bash scripts/install.sh $(BUILD) $(PREFIX)

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "Rss.h"
+#include "store/HugePages.h"
 
 #include <benchmark/benchmark.h>
 
@@ -78,12 +79,14 @@ struct TFd {
   }
 };
 
-// What any loader must do at least: read() the file into one buffer and find its line ends.
+// What any loader must do at least: read() the file into one fresh buffer, with the memory advice
+// the store gives its blocks, and find its line ends.
 inline int64_t ReadAndCountLines(const std::string& Name) {
   TFd F{open(Name.c_str(), O_RDONLY)};
   struct stat St;
   if (F.Fd < 0 || fstat(F.Fd, &St) != 0) throw std::runtime_error("cannot open " + Name);
   std::unique_ptr<char, decltype(&std::free)> Buffer(static_cast<char*>(std::malloc(St.st_size)), &std::free);
+  AdviseHugePages(Buffer.get(), static_cast<size_t>(St.st_size));
   int64_t Got = 0;
   while (Got < St.st_size) {
     ssize_t N = read(F.Fd, Buffer.get() + Got, St.st_size - Got);
@@ -120,14 +123,16 @@ template <class T, class LoadFn>
 void TimeLoads(benchmark::State& State, double ReadSeconds, std::unique_ptr<T>& Result, LoadFn Load) {
   const std::string Name = SourceFile();
   TRounds Rounds(State);
-  int64_t Growth = 0;
+  int64_t Growth = 0, PeakGrowth = 0;
   for (auto _ : State) {
     Result.reset();
     int64_t Before = RssBytes();
+    ResetPeak();
     Rounds.Start();
     std::unique_ptr<T> Loaded = Load(Name);
     Rounds.Stop();
     Growth = std::max(Growth, RssBytes() - Before);
+    PeakGrowth = std::max(PeakGrowth, PeakBytes() - Before);
     Result = std::move(Loaded);
   }
   int64_t Size = FileSize(Name);
@@ -135,6 +140,8 @@ void TimeLoads(benchmark::State& State, double ReadSeconds, std::unique_ptr<T>& 
   State.counters["load_vs_read_ratio"] = Rounds.Best / ReadSeconds;
   State.counters["rss_growth_MB"] = static_cast<double>(Growth) / 1e6;
   State.counters["rss_growth_vs_file_ratio"] = static_cast<double>(Growth) / static_cast<double>(Size);
+  // The highest the load took on its way, which is what decides whether a file fits at all.
+  State.counters["peak_growth_vs_file_ratio"] = static_cast<double>(PeakGrowth) / static_cast<double>(Size);
   State.SetBytesProcessed(State.iterations() * Size);
 }
 

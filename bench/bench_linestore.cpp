@@ -31,6 +31,7 @@ void Load(benchmark::State& State) {
     L->Load(Stream);
     return L;
   });
+  State.counters["index_bytes_per_line"] = static_cast<double>(Lines->IndexBytes()) / Lines->Count();
 }
 
 void Reference_Write(benchmark::State& State) { WriteSeconds = ReferenceWrite(State, JoinedLines(*Lines), false); }

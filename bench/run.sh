@@ -27,7 +27,8 @@ for B in "$HERE"/bench_*.cpp; do
   QP_BENCH_FILE=$FILE "$BUILD_DIR/$NAME" --benchmark_counters_tabular=true
 done
 for S in "$HERE"/*.sh; do
-  [ "$S" = "$HERE/run.sh" ] && continue
+  # This script, and the peers benchmark with its own data and set-up (make bench-peers).
+  case $(basename "$S") in run.sh | peers.sh | setup-peers.sh) continue ;; esac
   echo "== $(basename "$S" .sh)"
   cat "$FILE" > /dev/null
   bash "$S" "$BUILD_DIR" "$FILE"

@@ -42,8 +42,15 @@ private:
 }  // namespace
 
 void TFileMemo::LoadFile(const std::string& AFileName, bool APreserveNewline) {
-  std::unique_ptr<TLoadTicket> Ticket = FHost.BeginLoad(*this, AFileName);
+  const TFileStamp Before = FileStampOf(AFileName);
   TRegularFileStream Stream(AFileName);
+  LoadStream(Stream, AFileName, APreserveNewline);
+  // A change made while the file loaded is offered for reloading, as one made later would be.
+  if (!FFileName.empty() && FMatchedStamp != Before) FMatchedStamp = FReportedStamp = Before;
+}
+
+void TFileMemo::LoadStream(TStream& Stream, const std::string& AFileName, bool APreserveNewline) {
+  std::unique_ptr<TLoadTicket> Ticket = FHost.BeginLoad(*this, AFileName);
   PreserveNewline = APreserveNewline;
   TProgressStream Progress(Stream, [&Ticket](int64_t Done, int64_t Total) { Ticket->Progress(Done, Total); });
   TRecordUndoOff Guard(Lines());

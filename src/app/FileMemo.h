@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+class TStream;
 class TTabSheet;
 
 // The control a document is built on.
@@ -24,9 +25,12 @@ public:
   TFileMemo(TComponent* AOwner, TDocumentHost& AHost);
 
   // Reads the file into the document without recording undo, as far as the file reached when
-  // reading began. With APreserveNewline, a file whose first line end holding a LF is CR LF
-  // makes the document write CR LF. EFOpenError for what is not a regular file.
+  // reading began; a file that changed meanwhile counts as changed on disk (CheckAge). With
+  // APreserveNewline, a file whose first line end holding a LF is CR LF makes the document write
+  // CR LF. EFOpenError for what is not a regular file.
   void LoadFile(const std::string& AFileName, bool APreserveNewline);
+  // The reading of LoadFile, from Stream, which stands for the file AFileName.
+  void LoadStream(TStream& Stream, const std::string& AFileName, bool APreserveNewline);
   // Replaces the text by the file's without asking; the caret stays.
   void Reload();
   // The name (absolute, or empty for an untitled document) and the tab's caption.

@@ -3,11 +3,13 @@
 
 #include "app/FileMemo.h"
 #include "app/TabTextForm.h"
+#include "base/Exceptions.h"
 #include "base/SysUtils.h"
 #include "platform/Application.h"
 #include "platform/WidgetSet.h"
 
 #include <algorithm>
+#include <utility>
 
 TProgressStream::TProgressStream(TStream& Source, TProgressEvent OnProgress)
     : FSource(Source), FOnProgress(std::move(OnProgress)), FTotal(Source.GetSize()) {}
@@ -20,36 +22,54 @@ int64_t TProgressStream::Read(void* Buffer, int64_t Count) {
 
 int64_t TProgressStream::Write(const void*, int64_t) { return -1; }
 
-TLoadScope::TLoadScope(TTabbedMainText& Form, TFileMemo& Memo, std::string Activity, bool HideMemo)
-    : FForm(Form), FMemo(Memo), FActivity(std::move(Activity)), FHideMemo(HideMemo),
+TLoadScope::TLoadScope(TTabbedMainText& Form, TFileMemo& Memo, std::string Activity, bool IsLoad)
+    : FForm(Form), FMemo(Memo), FActivity(std::move(Activity)), FIsLoad(IsLoad),
       FStart(RequireWidgetSet().GetTickCount64()) {
   ++FForm.FLoading;
+  FForm.FLoadScope = this;
 }
 
 TLoadScope::~TLoadScope() {
-  if (--FForm.FLoading == 0 && FForm.FCloseWhenIdle) {
-    FForm.FCloseWhenIdle = false;
-    // Not from here: the load or command is still on the stack.
-    TTabbedMainText* Form = &FForm;
+  --FForm.FLoading;
+  FForm.FLoadScope = nullptr;
+  if (FShownPercent >= 0) FForm.SetStatusMessage("");
+  if (FInputHeld) FForm.HoldInput(false);
+  // Not from here: the load or command is still on the stack.
+  TTabbedMainText* Form = &FForm;
+  if (FCancelled) {
+    // A cancelled load leaves nothing that looks like the file: its tab goes once the load has
+    // unwound, and then the window, when closing it was what cancelled.
+    TFileMemo* Memo = &FMemo;
+    Application->QueueAsyncCall([Form, Memo] { Form->LoadCancelled(Memo); });
+  } else if (FForm.FLoading == 0 && std::exchange(FForm.FCloseWhenIdle, false)) {
     Application->QueueAsyncCall([Form] { Form->Close(); });
   }
-  if (FShownPercent < 0) return;
-  FForm.SetStatusMessage("");
-  if (FHideMemo && FMemoWasVisible) FMemo.Show();
-  FForm.SetEnabled(true);
 }
 
 void TLoadScope::Progress(int64_t Done, int64_t Total) {
-  if (RequireWidgetSet().GetTickCount64() - FStart < FForm.LoadProgressDelay) return;
-  if (FShownPercent < 0) {
-    FForm.SetEnabled(false);
-    FMemoWasVisible = FMemo.Visible();
-    if (FHideMemo) FMemo.Hide();
+  const int64_t Now = RequireWidgetSet().GetTickCount64();
+  const bool Late = Now - FStart >= FForm.LoadProgressDelay;
+  // A load that ends with this piece has nothing to show early.
+  if (!FInputHeld && !Late && !(FIsLoad && Done < Total)) return;
+  if (!FInputHeld) {
+    FForm.HoldInput(true);
+    FInputHeld = true;
   }
-  int Percent = Total > 0 ? static_cast<int>(std::clamp<int64_t>(Done * 100 / Total, 0, 100)) : 0;
-  if (Percent != FShownPercent) {
-    FShownPercent = Percent;
-    FForm.SetStatusMessage(Format("%s: %d%%", FActivity.c_str(), Percent));
+  if (Late) {
+    int Percent = Total > 0 ? static_cast<int>(std::clamp<int64_t>(Done * 100 / Total, 0, 100)) : 0;
+    if (Percent != FShownPercent) {
+      FShownPercent = Percent;
+      FForm.SetStatusMessage(Format("%s: %d%%", FActivity.c_str(), Percent));
+    }
+  }
+  // Until a screen is full each piece shows; after that the scroll bar grows now and then.
+  const int32_t Count = FMemo.Lines().Count();
+  if (FIsLoad && Count != FShownCount && (FShownCount < ScreenLines || Now - FLastShown >= ShowEveryMs)) {
+    FLastShown = Now;
+    FShownCount = Count;
+    FMemo.UpdateScrollBars();
+    FMemo.Invalidate();
   }
   Application->ProcessMessages();
+  if (FCancelled) throw EAbort();
 }

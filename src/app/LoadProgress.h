@@ -31,25 +31,36 @@ private:
 };
 
 // One document's load or long command. The window counts as loading for the scope's life, so
-// that commands leave the documents alone. Once it has run for the window's LoadProgressDelay,
-// the window stops taking input, a loading document hides (its lines are half built), the
-// status bar shows "<Activity>: n%" ("Loading <name>: n%") and pending events are handled at
-// each progress report. A close of the window asked for meanwhile is done once the scope ends.
+// that commands leave the documents alone. A load shows its document's first screen as soon as
+// its lines are read, and the lines so far as they arrive; once the scope has run for the
+// window's LoadProgressDelay, the status bar shows "<Activity>: n%" ("Loading <name>: n%").
+// Whenever it handles pending events meanwhile, the window takes no input but the request to
+// cancel a load (Escape, closing its tab or the window), which ends the load with EAbort. A close
+// of the window asked for during a long command is done once the command ends.
 class TLoadScope : public TLoadTicket {
 public:
-  TLoadScope(TTabbedMainText& Form, TFileMemo& Memo, std::string Activity, bool HideMemo);
+  TLoadScope(TTabbedMainText& Form, TFileMemo& Memo, std::string Activity, bool IsLoad);
   ~TLoadScope() override;
   TLoadScope(const TLoadScope&) = delete;
   TLoadScope& operator=(const TLoadScope&) = delete;
 
   void Progress(int64_t Done, int64_t Total) override;
+  // Asked from an event handled meanwhile; a long command other than a load goes on (false).
+  bool Cancel() { return FCancelled = FIsLoad; }
+
+  // How often the lines that arrived are shown once more than a screen has.
+  static constexpr int64_t ShowEveryMs = 100;
+  static constexpr int32_t ScreenLines = 1000;
 
 private:
   TTabbedMainText& FForm;
   TFileMemo& FMemo;
   std::string FActivity;
-  bool FHideMemo;
+  bool FIsLoad;
+  bool FCancelled = false;
   int64_t FStart;
+  int64_t FLastShown = 0;
+  int32_t FShownCount = 0;
+  bool FInputHeld = false;
   int FShownPercent = -1;  // -1 while the progress is not shown
-  bool FMemoWasVisible = false;
 };

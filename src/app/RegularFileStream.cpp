@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <fstream>
 
 namespace {
 
@@ -21,6 +22,16 @@ std::string NotRegular(mode_t Mode) {
                      : S_ISSOCK(Mode) ? "a socket"
                                       : "a special file";
   return std::string("it is ") + Kind + ", not a regular file";
+}
+
+// Memory the kernel could hand out now without swapping, from /proc/meminfo; -1 when unknown.
+int64_t AvailableMemory() {
+  std::ifstream Info("/proc/meminfo");
+  std::string Key, Unit;
+  int64_t Kb = 0;
+  while (Info >> Key >> Kb && std::getline(Info, Unit))
+    if (Key == "MemAvailable:") return Kb * 1024;
+  return -1;
 }
 
 [[noreturn]] void Refuse(const std::string& FileName, const std::string& Why) {
@@ -44,6 +55,16 @@ TRegularFileStream::TRegularFileStream(const std::string& FileName) : THandleStr
     Why = SysErrorMessage(errno);
   else if (!S_ISREG(St.st_mode))
     Why = NotRegular(St.st_mode);
+  if (!Why.empty()) {
+    ::close(FHandle);
+    Refuse(FileName, Why);
+  }
+  // The text and its line index must fit in what is free: a load that failed half-way would first
+  // have taken the memory the other documents and programs need.
+  const int64_t Free = AvailableMemory();
+  const int64_t Needed = St.st_size + St.st_size / 8;
+  if (Free >= 0 && Needed > Free) Why = Format("it needs more memory than is free (%lld MiB, %lld MiB free)",
+                                               static_cast<long long>(Needed >> 20), static_cast<long long>(Free >> 20));
   if (!Why.empty()) {
     ::close(FHandle);
     Refuse(FileName, Why);

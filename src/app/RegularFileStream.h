@@ -9,8 +9,8 @@
 
 class TRegularFileStream : public THandleStream {
 public:
-  // EFOpenError naming the file when it cannot be opened or is not a regular file (a directory,
-  // device, named pipe or socket).
+  // EFOpenError naming the file when it cannot be opened, is not a regular file (a directory,
+  // device, named pipe or socket) or would not fit in the free memory.
   explicit TRegularFileStream(const std::string& FileName);
   ~TRegularFileStream() override;
   TRegularFileStream(const TRegularFileStream&) = delete;

@@ -4,6 +4,7 @@
 #include "app/CommandLine.h"
 #include "app/FileMemo.h"
 #include "app/IPCcompat.h"
+#include "app/LoadProgress.h"
 #include "app/Recent.h"
 #include "base/SysUtils.h"
 #include "platform/ActnList.h"
@@ -14,10 +15,12 @@
 #include "platform/InputQuery.h"
 #include "platform/Menus.h"
 #include "platform/ResActn.h"
+#include "platform/ToolBar.h"
 #include "text/FixFnt.h"
 
 #include <algorithm>
 #include <csignal>
+#include <utility>
 
 namespace {
 
@@ -108,9 +111,12 @@ void TTabbedMainText::UpdateActions() {
   Panels[pnRecording].SetText(Memo->Recording() ? "Recording" : "");
 }
 
-// Keys that arrive while a file loads are swallowed.
+// Keys that arrive while a file loads are swallowed, but those that cancel it.
 bool TTabbedMainText::IsShortCut(uint16_t Key, TShiftState Shift) {
-  return Loading() || TCustomForm::IsShortCut(Key, Shift);
+  if (!Loading()) return TCustomForm::IsShortCut(Key, Shift);
+  if ((Key == VK_ESCAPE && Shift.Empty()) || ShortCut(Key, Shift) == MenuItem("ClosePageItem").ShortCut())
+    CancelLoad();
+  return true;
 }
 
 void TTabbedMainText::ChangeScale(int32_t M, int32_t D) {
@@ -147,8 +153,9 @@ void TTabbedMainText::FormActivate(TObject*) {
 }
 
 void TTabbedMainText::FormCloseQuery(TObject*, bool& CanClose) {
-  // Documents are half made or being reordered: ask about them once it is done.
   if (Loading()) {
+    // A load is cancelled; documents being reordered are asked about once that is done.
+    CancelLoad();
     FCloseWhenIdle = true;
     CanClose = false;
     return;
@@ -240,24 +247,48 @@ bool TTabbedMainText::LoadFile(const std::string& FileName, TFileMemo* Memo) {
     if (MessageDlg(Format("File %s does not exist. Create?", FileName.c_str()), mtWarning, {mbYes, mbNo}) == mrNo)
       return false;
     Memo = MakeNewMemo();
+    Memo->SetFileName(FullName);
+    Memo->ResetModified();
   } else {
     bool MadeHere = !Memo;
     if (MadeHere) Memo = MakeNewMemo();
+    // Named and in front from the start: its first lines show while the rest loads.
+    Memo->SetFileName(FullName);
+    SwitchToSheet(Memo->TabSheet());
     try {
       Memo->LoadFile(FileName, PreserveNewlineChecked());
     } catch (...) {
       // The tab stays, empty; it is named like any untitled document rather than left blank.
       if (MadeHere) Memo->SetFileName("");
+      SwitchToSheet(Memo->TabSheet());
       throw;
     }
   }
-  Memo->SetFileName(FullName);
-  Memo->ResetModified();
   Memo->SetCaretPos({CharX(0), 0});
   Memo->SetAreaSelected(false);
   InitialTabSheet = nullptr;
   SwitchToSheet(Memo->TabSheet());
+  // What was read may mix the file before and after a change made while it loaded.
+  Memo->CheckAge();
   return true;
+}
+
+bool TTabbedMainText::CancelLoad() { return FLoadScope && FLoadScope->Cancel(); }
+
+void TTabbedMainText::HoldInput(bool Hold) {
+  PageControl->SetEnabled(!Hold);
+  ToolBar->SetEnabled(!Hold);
+  TMenuItem& Top = MainMenu->Items();
+  for (int32_t I = 0; I < Top.Count(); ++I) Top.Items(I)->SetEnabled(!Hold);
+}
+
+void TTabbedMainText::LoadCancelled(TFileMemo* Memo) {
+  for (TTabSheet* Sheet : Sheets())
+    if (MemoOf(Sheet) == Memo) {
+      Memo->Close();
+      break;
+    }
+  if (std::exchange(FCloseWhenIdle, false)) Close();
 }
 
 void TTabbedMainText::LoadFiles(const std::vector<std::string>& FileNames) {

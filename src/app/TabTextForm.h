@@ -15,6 +15,7 @@ class TActionList;
 class TFileMemo;
 class TFixedFontDialog;
 class TImageList;
+class TLoadScope;
 class TMainMenu;
 class TMenuItem;
 class TOpenDialog;
@@ -115,6 +116,9 @@ public:
 
   // True while a document reads its file; commands leave the documents alone meanwhile.
   bool Loading() const { return FLoading > 0; }
+  // Ends the load under way once the events being handled return (Escape, Close Page, closing
+  // the window): its tab closes. False when no load but a long command runs, which goes on.
+  bool CancelLoad();
   // Milliseconds a load runs before its progress shows and the window handles events again.
   int64_t LoadProgressDelay = 500;
   // The last status panel: hints, results and progress.
@@ -192,7 +196,12 @@ private:
   void BringToFront();
 
   friend class TLoadScope;
+  // While a load or long command handles events: nothing but its cancelling takes input.
+  void HoldInput(bool Hold);
+  // After a cancelled load has unwound: its tab closes, and the window when that was asked.
+  void LoadCancelled(TFileMemo* Memo);
   int FLoading = 0;
+  TLoadScope* FLoadScope = nullptr;
   // The window was asked to close while a load or long command ran: it closes when that ends.
   bool FCloseWhenIdle = false;
   int32_t FLastMouseX = 0;

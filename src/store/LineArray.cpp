@@ -122,6 +122,8 @@ TTextForm TLineArray::Load(TStream& Stream) {
   TLineSplitter Splitter(true);
   try {
     TTextBlock Block = TTextBlock::ReadFrom(Stream, [&](const char* Data, int64_t Size, bool AtEnd) {
+      // The lines so far can be read while the rest arrives (a window shows a file's start).
+      if (Slot != 0) FBlocks[Slot].Data = Data;
       Splitter.Feed(Data, Size, AtEnd, [&](int64_t Start, size_t Length, TLineEnd Ending) {
         uint64_t W = LineWord(Data, Start, Length, Slot, TerminatorOf(Ending));
         try {
@@ -132,9 +134,10 @@ TTextForm TLineArray::Load(TStream& Stream) {
         }
       });
     });
-    if (FBlocks[Slot].Views > 0) SetBlock(Slot, std::move(Block));
+    if (Slot != 0) SetBlock(Slot, FBlocks[Slot].Views > 0 ? std::move(Block) : TTextBlock());
   } catch (...) {
     Clear();
+    if (Slot != 0 && FBlocks[Slot].Views == 0) SetBlock(Slot, TTextBlock());  // no pointer left to the freed bytes
     throw;
   }
   return Splitter.Form();

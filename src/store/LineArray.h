@@ -1,10 +1,11 @@
-// TLineArray: the lines of a string list, one 64-bit word each: either a view into one of a few
-// text blocks (the loaded file, large pasted texts) or a pointer to an owned copy made when the
-// line was changed; and TLineRun, lines taken out of an array in bulk.
+// TLineArray: the lines of a string list, one 64-bit word each (TLineWord): either a view into
+// one of a few text blocks (the loaded file, large pasted texts) or a pointer to an owned copy
+// made when the line was changed; and TLineRun, lines taken out of an array in bulk.
 #pragma once
 
 #include "store/LineIndex.h"
 #include "store/LineSplit.h"
+#include "store/LineWord.h"
 #include "store/Permutation.h"
 #include "store/TextBlock.h"
 
@@ -33,7 +34,7 @@ enum class TLineEnd;
   TWordRun FWords;
 };
 
-class TLineArray {
+class TLineArray : private TLineWord {
 public:
   TLineArray() { FBlocks[0].Data = ""; }
   ~TLineArray() { FreeOwned(); }
@@ -53,7 +54,7 @@ public:
   void Clear();
   // Replaces the lines by those read from Stream (a UTF-8 byte-order mark dropped), kept as
   // views into one block, and tells how the text was written. On failure the array is left
-  // empty.
+  // empty. While Stream is read, the lines completed so far can be read (between its reads).
   TTextForm Load(TStream& Stream);
   // Every line followed by LineEnd.
   void Write(TStream& Stream, std::string_view LineEnd) const;
@@ -69,32 +70,14 @@ public:
   TLineRun Take(int32_t I, int32_t N);
   void InsertRun(int32_t I, TLineRun&& Run);
 
+  // Heap bytes of the line words, blocks and owned copies left out.
+  int64_t IndexBytes() const { return FIndex.Bytes(); }
+
   // Texts at least this long get a block; shorter ones become owned lines.
   static constexpr int64_t MinBlockText = 256 * 1024;
 
 private:
   friend class TLineRun;
-  // Word layout: bit 0 set = view: bits 1..2 how the line ended in its block (TerminatedBy),
-  // bits 3..26 length, bits 27..30 block, bits 31..63 offset into the block; bit 0 clear =
-  // std::string* (heap pointers are aligned, so the bit is free). Block 0 is no block: the
-  // empty line.
-  static constexpr int LengthShift = 3;
-  static constexpr int LengthBits = 24;
-  static constexpr int BlockShift = LengthShift + LengthBits;
-  static constexpr int BlockBits = 4;
-  static constexpr int OffsetShift = BlockShift + BlockBits;
-  static constexpr uint64_t MaxLength = (uint64_t(1) << LengthBits) - 1;
-  static constexpr uint64_t MaxOffset = (uint64_t(1) << (64 - OffsetShift)) - 1;
-  static constexpr int MaxBlocks = 1 << BlockBits;
-  enum TTerminator : uint64_t { tmOther, tmLF, tmCRLF };
-  static bool IsView(uint64_t W) { return W & 1; }
-  static uint64_t ViewWord(uint64_t Offset, uint64_t Length, int Block, TTerminator Terminator) {
-    return (Offset << OffsetShift) | (uint64_t(Block) << BlockShift) | (Length << LengthShift) | (Terminator << 1) | 1;
-  }
-  static uint64_t ViewOffset(uint64_t W) { return W >> OffsetShift; }
-  static uint64_t ViewLength(uint64_t W) { return (W >> LengthShift) & MaxLength; }
-  static int BlockOf(uint64_t W) { return static_cast<int>((W >> BlockShift) & (MaxBlocks - 1)); }
-  static TTerminator TerminatedBy(uint64_t W) { return static_cast<TTerminator>((W >> 1) & 3); }
   static TTerminator TerminatorOf(TLineEnd Ending);
   static uint64_t Encode(std::string S);  // an owned copy, or the empty view
   std::string_view Decode(uint64_t W) const {

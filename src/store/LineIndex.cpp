@@ -5,6 +5,45 @@
 
 #include <iterator>
 
+// ---- packed chunks -----------------------------------------------------------------------------
+
+void TWordChunk::Pack() {
+  if (!FPacked.empty() || FWords.size() != ChunkMax || !IsView(FWords[0])) return;
+  const uint64_t Base = ViewOffset(FWords[0]);
+  const int Block = BlockOf(FWords[0]);
+  uint64_t Expected = Base;  // where the next view may start at the earliest
+  for (uint64_t W : FWords) {
+    uint64_t Offset = ViewOffset(W);
+    if (!IsView(W) || BlockOf(W) != Block || Offset < Expected || Offset - Base > MaxRel) return;
+    Expected = Offset + ViewLength(W);
+  }
+  if (Expected - Base > UINT32_MAX) return;
+  std::vector<uint32_t> Packed(FWords.size());
+  for (size_t K = 0; K < FWords.size(); ++K) {
+    uint64_t W = FWords[K];
+    uint64_t Rel = ViewOffset(W) - Base;
+    uint64_t End = Rel + ViewLength(W);
+    uint64_t Next = K + 1 < FWords.size() ? ViewOffset(FWords[K + 1]) - Base : End;
+    if (Next - End > 3) return;  // the gap to the next view must fit its two bits
+    Packed[K] = static_cast<uint32_t>((Rel << RelShift) | ((Next - End) << GapShift) | TerminatedBy(W));
+  }
+  FBase = Base;
+  FEnd = static_cast<uint32_t>(Expected - Base);
+  FBlock = Block;
+  FPacked = std::move(Packed);
+  std::vector<uint64_t>().swap(FWords);
+}
+
+void TWordChunk::UnpackAll() {
+  std::vector<uint64_t> Words;
+  Words.reserve(ChunkMax);
+  for (size_t K = 0; K < FPacked.size(); ++K) Words.push_back(Unpack(K));
+  FWords = std::move(Words);
+  std::vector<uint32_t>().swap(FPacked);
+}
+
+// ---- chunk bookkeeping -------------------------------------------------------------------------
+
 int32_t TLineIndex::Search(int32_t I) const {
   int32_t N = static_cast<int32_t>(FChunks.size());
   int32_t C = FCache + 1;  // reading on past the end of the cached chunk
@@ -62,8 +101,9 @@ static void CheckRoom(int32_t Count) {
 void TLineIndex::NewLastChunk() {
   CheckRoom(FCount);
   Flatten();
+  if (!FChunks.empty()) FChunks.back().Pack();
   FStart.push_back(FCount);
-  FChunks.emplace_back().reserve(ChunkMax);
+  FChunks.emplace_back().Words().reserve(ChunkMax);
 }
 
 void TLineIndex::Insert(int32_t I, uint64_t W) {
@@ -73,15 +113,16 @@ void TLineIndex::Insert(int32_t I, uint64_t W) {
   if (FChunks[C].size() == ChunkMax) {
     Flatten();
     TChunk Upper;
-    Upper.reserve(ChunkMax);
-    auto Half = FChunks[C].begin() + ChunkMax / 2;
-    Upper.assign(Half, FChunks[C].end());
-    FChunks[C].erase(Half, FChunks[C].end());
+    std::vector<uint64_t>& Words = FChunks[C].Words();
+    Upper.Words().reserve(ChunkMax);
+    auto Half = Words.begin() + ChunkMax / 2;
+    Upper.Words().assign(Half, Words.end());
+    Words.erase(Half, Words.end());
     FChunks.insert(FChunks.begin() + C + 1, std::move(Upper));
     FStart.insert(FStart.begin() + C + 1, FStart[C] + static_cast<int32_t>(ChunkMax / 2));
     C = ChunkOf(I);
   }
-  TChunk& Chunk = FChunks[C];
+  std::vector<uint64_t>& Chunk = FChunks[C].Words();
   Chunk.insert(Chunk.begin() + (I - StartOf(C)), W);
   ++FCount;
   Shift(C, 1);
@@ -89,7 +130,7 @@ void TLineIndex::Insert(int32_t I, uint64_t W) {
 
 void TLineIndex::Erase(int32_t I) {
   int32_t C = ChunkOf(I);
-  TChunk& Chunk = FChunks[C];
+  std::vector<uint64_t>& Chunk = FChunks[C].Words();
   Chunk.erase(Chunk.begin() + (I - StartOf(C)));
   --FCount;
   int32_t N = static_cast<int32_t>(FChunks.size());
@@ -99,7 +140,7 @@ void TLineIndex::Erase(int32_t I) {
   Flatten();
   for (int32_t K = C + 1; K < N; ++K) --FStart[K];
   if (Merge) {
-    TChunk& Next = FChunks[C + 1];
+    std::vector<uint64_t>& Next = FChunks[C + 1].Words();
     Chunk.insert(Chunk.end(), Next.begin(), Next.end());
     ++C;
   }
@@ -109,9 +150,11 @@ void TLineIndex::Erase(int32_t I) {
 }
 
 void TWordRun::PushBack(uint64_t W) {
-  if (FChunks.empty() || FChunks.back().size() == TLineIndex::ChunkMax)
-    FChunks.emplace_back().reserve(TLineIndex::ChunkMax);
-  FChunks.back().push_back(W);
+  if (FChunks.empty() || FChunks.back().size() == TLineIndex::ChunkMax) {
+    if (!FChunks.empty()) FChunks.back().Pack();
+    FChunks.emplace_back().Words().reserve(TLineIndex::ChunkMax);
+  }
+  FChunks.back().Words().push_back(W);
   ++FCount;
 }
 
@@ -123,9 +166,10 @@ int32_t TLineIndex::SplitAt(int32_t I) {
   int32_t Offset = I - FStart[C];
   if (Offset == 0) return C;
   TChunk Upper;
-  Upper.reserve(ChunkMax);
-  Upper.assign(FChunks[C].begin() + Offset, FChunks[C].end());
-  FChunks[C].resize(static_cast<size_t>(Offset));
+  std::vector<uint64_t>& Words = FChunks[C].Words();
+  Upper.Words().reserve(ChunkMax);
+  Upper.Words().assign(Words.begin() + Offset, Words.end());
+  Words.resize(static_cast<size_t>(Offset));
   FChunks.insert(FChunks.begin() + C + 1, std::move(Upper));
   FStart.insert(FStart.begin() + C + 1, I);
   return C + 1;
@@ -143,9 +187,10 @@ void TLineIndex::Restart(int32_t C) {
 // trail of small chunks at their edges.
 void TLineIndex::MergeSeam(int32_t C) {
   if (C <= 0 || C >= static_cast<int32_t>(FChunks.size())) return;
-  TChunk& Before = FChunks[C - 1];
-  if (Before.size() + FChunks[C].size() > ChunkMax) return;
-  Before.insert(Before.end(), FChunks[C].begin(), FChunks[C].end());
+  if (FChunks[C - 1].size() + FChunks[C].size() > ChunkMax) return;
+  std::vector<uint64_t>& Before = FChunks[C - 1].Words();
+  const std::vector<uint64_t>& After = FChunks[C].Words();
+  Before.insert(Before.end(), After.begin(), After.end());
   FChunks.erase(FChunks.begin() + C);
   FStart.erase(FStart.begin() + C);
 }
@@ -191,4 +236,10 @@ void TLineIndex::Clear() {
   FStepDelta = 0;
   FCount = 0;
   FCache = 0;
+}
+
+int64_t TLineIndex::Bytes() const {
+  int64_t Total = static_cast<int64_t>(FChunks.capacity() * sizeof(TChunk) + FStart.capacity() * sizeof(int32_t));
+  for (const TChunk& C : FChunks) Total += C.Bytes();
+  return Total;
 }

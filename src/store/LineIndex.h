@@ -2,9 +2,60 @@
 // position costs the same whether the sequence holds a thousand words or twenty million.
 #pragma once
 
+#include "store/LineWord.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
+
+// Up to ChunkMax words in order. A full chunk of views that follow one another in one block (a
+// loaded file's lines) is packed into 4 bytes a word, since the index of a large file is most of
+// its memory beyond the text; the first change to the chunk unpacks it.
+class TWordChunk : private TLineWord {
+public:
+  static constexpr size_t ChunkMax = 4096;
+
+  size_t size() const { return FPacked.empty() ? FWords.size() : FPacked.size(); }
+  bool empty() const { return size() == 0; }
+  uint64_t Get(size_t K) const { return FPacked.empty() ? FWords[K] : Unpack(K); }
+  // The words to change in place; unpacks.
+  std::vector<uint64_t>& Words() {
+    if (!FPacked.empty()) UnpackAll();
+    return FWords;
+  }
+  // A full chunk packs when its words allow.
+  void Pack();
+  template <class F>
+  void ForEach(F&& Visit) const {
+    if (FPacked.empty()) {
+      for (uint64_t W : FWords) Visit(W);
+    } else {
+      for (size_t K = 0, N = FPacked.size(); K < N; ++K) Visit(Unpack(K));
+    }
+  }
+  int64_t Bytes() const {
+    return static_cast<int64_t>(FWords.capacity() * sizeof(uint64_t) + FPacked.capacity() * sizeof(uint32_t));
+  }
+
+private:
+  // A packed word: bits 0..1 its terminator, 2..3 the bytes up to the next word's view, 4..31
+  // its offset from FBase.
+  static constexpr int GapShift = 2;
+  static constexpr int RelShift = 4;
+  static constexpr uint64_t MaxRel = (uint64_t(1) << (32 - RelShift)) - 1;
+  uint64_t Unpack(size_t K) const {
+    uint32_t P = FPacked[K];
+    uint64_t Rel = P >> RelShift;
+    uint64_t Next = K + 1 < FPacked.size() ? FPacked[K + 1] >> RelShift : FEnd;
+    return ViewWord(FBase + Rel, Next - Rel - ((P >> GapShift) & 3), FBlock, static_cast<TTerminator>(P & 3));
+  }
+  void UnpackAll();
+  std::vector<uint64_t> FWords;
+  std::vector<uint32_t> FPacked;  // empty unless packed
+  uint64_t FBase = 0;             // offset of the first view
+  uint32_t FEnd = 0;              // end of the last view, from FBase
+  int FBlock = 0;
+};
 
 // Words moved out of or into an index in bulk. They are kept in the index's own chunks, so a
 // run goes in or out whole chunk by whole chunk: a million lines cost a few hundred moves.
@@ -14,8 +65,7 @@ public:
   void PushBack(uint64_t W);
   template <class F>
   void ForEach(F&& Visit) const {
-    for (const auto& C : FChunks)
-      for (uint64_t W : C) Visit(W);
+    for (const auto& C : FChunks) C.ForEach(Visit);
   }
   void Clear() {
     FChunks.clear();
@@ -24,7 +74,7 @@ public:
 
 private:
   friend class TLineIndex;
-  std::vector<std::vector<uint64_t>> FChunks;  // never holds an empty chunk
+  std::vector<TWordChunk> FChunks;  // never holds an empty chunk
   int32_t FCount = 0;
 };
 
@@ -34,16 +84,16 @@ public:
   // I must lie in 0..Count-1; callers check.
   uint64_t Get(int32_t I) const {
     int32_t C = ChunkOf(I);
-    return FChunks[C][I - StartOf(C)];
+    return FChunks[C].Get(static_cast<size_t>(I - StartOf(C)));
   }
   uint64_t& At(int32_t I) {
     int32_t C = ChunkOf(I);
-    return FChunks[C][I - StartOf(C)];
+    return FChunks[C].Words()[static_cast<size_t>(I - StartOf(C))];
   }
 
   void PushBack(uint64_t W) {
     if (FChunks.empty() || FChunks.back().size() == ChunkMax) NewLastChunk();
-    FChunks.back().push_back(W);
+    FChunks.back().Words().push_back(W);
     ++FCount;
   }
   void Insert(int32_t I, uint64_t W);  // 0 <= I <= Count
@@ -61,20 +111,22 @@ public:
   void Gather(const uint64_t* Words, const uint32_t* From) {
     size_t I = 0;
     for (auto& C : FChunks)
-      for (uint64_t& W : C) W = Words[From[I++]];
+      for (uint64_t& W : C.Words()) W = Words[From[I++]];
   }
 
   // Visits every word in order (for freeing what words point to).
   template <class F>
   void ForEach(F&& Visit) const {
-    for (const auto& C : FChunks)
-      for (uint64_t W : C) Visit(W);
+    for (const auto& C : FChunks) C.ForEach(Visit);
   }
 
-  static constexpr size_t ChunkMax = 4096;
+  // Heap bytes the index holds, for figures of its cost per line.
+  int64_t Bytes() const;
+
+  static constexpr size_t ChunkMax = TWordChunk::ChunkMax;
 
 private:
-  using TChunk = std::vector<uint64_t>;
+  using TChunk = TWordChunk;
   std::vector<TChunk> FChunks;  // never holds an empty chunk
   // First index of each chunk. Chunks after FStepChunk still lack FStepDelta: a run of edits
   // near one place then rewrites no start table at all (the delta is applied lazily).

@@ -4,6 +4,7 @@
 #include "base/Exceptions.h"
 #include "base/Streams.h"
 #include "base/SysUtils.h"
+#include "store/HugePages.h"
 #include "store/Prefaulter.h"
 
 #include <algorithm>
@@ -17,6 +18,7 @@ void TTextBlock::Allocate(int64_t Capacity) {
   if (!P) throw std::bad_alloc();
   FData.release();
   FData.reset(static_cast<char*>(P));
+  AdviseHugePages(P, static_cast<size_t>(Capacity));
 }
 
 TTextBlock TTextBlock::ReadFrom(TStream& Stream, const TPieceEvent& OnPiece) {
@@ -31,9 +33,12 @@ TTextBlock TTextBlock::ReadFrom(TStream& Stream, const TPieceEvent& OnPiece) {
   for (;;) {
     if (!Block.FData || Block.FSize == Capacity) {
       Prefaulter.reset();  // its pages may move
-      if (Block.FData) Capacity *= 2;
+      bool Moves = Block.FData != nullptr;
+      if (Moves) Capacity *= 2;
       Block.Allocate(Capacity);
       Prefaulter.emplace(Block.FData.get(), Capacity);
+      // Views of the bytes so far follow them before anyone reads them again.
+      if (Moves) OnPiece(Block.FData.get(), Block.FSize, false);
     }
     Prefaulter->SetFront(Block.FSize);
     int64_t N = Stream.Read(Block.FData.get() + Block.FSize, std::min(Capacity - Block.FSize, Piece));

@@ -11,7 +11,8 @@ class TStream;
 
 class TTextBlock {
 public:
-  // Sees all bytes read so far after each piece, and once more with AtEnd when the stream ends.
+  // Sees all bytes read so far after each piece, once more wherever they moved when the block
+  // grows, and once more with AtEnd when the stream ends.
   using TPieceEvent = std::function<void(const char* Data, int64_t Size, bool AtEnd)>;
 
   // Reads Stream from its position to its end into one allocation (grown only when the stream

@@ -3,14 +3,20 @@
 #include "app/MainWindowFixture.h"
 
 #include "base/Exceptions.h"
+#include "base/Streams.h"
 #include "base/SysUtils.h"
 #include "platform/Dialogs.h"
 #include "platform/FileDialogs.h"
+#include "platform/Menus.h"
+#include "platform/ToolBar.h"
 #include "text/CharPositions.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
 #include <sys/socket.h>
@@ -155,10 +161,13 @@ TEST_F(LoadFile, FileGrowingWhileItLoadsIsReadAsFarAsItReachedAtTheStart) {
     std::ofstream(Path("log.txt"), std::ios::app) << std::string(5000000, 'x') << "\n";
     Appended = true;
   });
+  WS.AnswerDialog(mrNo);
   TFileMemo& M = Open("log.txt");
   ASSERT_TRUE(Appended);
   EXPECT_EQ(M.Lines().Count(), 100000);
   EXPECT_EQ(M.Lines().Get(99999), "line 99999");
+  // and the change is reported at once, as one made after the load would be on activation.
+  EXPECT_EQ(Questions(), std::vector<std::string>{Path("log.txt") + " on disk has changed. Reload from disk?"});
 }
 
 TEST_F(LoadFile, NoNameOpensNothing) {
@@ -209,8 +218,8 @@ TEST_F(LoadFile, LongLoadShowsProgressAndKeepsCommandsAwayFromTheDocuments) {
   bool EnabledMeanwhile = true, OpenedMeanwhile = true;
   App.QueueAsyncCall([&] {
     Status = Form->StatusBar->Panels()[4].Text();
-    EnabledMeanwhile = Form->Enabled();
-    Form->Close();  // would ask about other.txt, and no answer is scripted
+    EnabledMeanwhile = Form->PageControl->Enabled() || Form->ToolBar->Enabled() || Form->MainMenu->Items().Items(0)->Enabled();
+    Form->WSKeyDown(VK_A, {ssCtrl});  // would select all
     Form->FormDropFiles(Form, {Path("late.txt")});
     OpenedMeanwhile = Form->LoadFile(Path("late.txt"), nullptr);
     Form->FormActivate(Form);
@@ -225,10 +234,119 @@ TEST_F(LoadFile, LongLoadShowsProgressAndKeepsCommandsAwayFromTheDocuments) {
   EXPECT_EQ(M.Lines().Count(), 100000);
   EXPECT_EQ(M.Lines().Get(99999), "line 99999" + std::string(24, '.'));
   EXPECT_TRUE(M.Visible());
-  EXPECT_TRUE(Form->Enabled());
+  EXPECT_FALSE(M.AreaSelected());
+  EXPECT_TRUE(Form->PageControl->Enabled() && Form->ToolBar->Enabled() && Form->MainMenu->Items().Items(0)->Enabled());
   EXPECT_EQ(Form->StatusBar->Panels()[4].Text(), "");
   Form->LoadFile(Path("late.txt"), nullptr);
   EXPECT_EQ(Captions(), "other.txt big.txt late.txt");
+}
+
+// ---- loading in the background of the event loop ---------------------------------------------
+
+// A file that arrives a piece at a time, running the test's script before handing out each
+// piece; a piece may fail instead.
+class TScriptedStream : public TStringStream {
+public:
+  TScriptedStream(std::string Text, int64_t PieceSize, std::function<void(int Piece)> Script)
+      : TStringStream(std::move(Text)), FPieceSize(PieceSize), FScript(std::move(Script)) {}
+  int64_t Read(void* Buffer, int64_t Count) override {
+    FScript(FPiece++);
+    if (FPiece == FFailAt) {
+      errno = EIO;
+      return -1;
+    }
+    return TStringStream::Read(Buffer, std::min(Count, FPieceSize));
+  }
+  int FFailAt = -1;
+
+private:
+  int64_t FPieceSize;
+  std::function<void(int)> FScript;
+  int FPiece = 0;
+};
+
+std::string NumberedLines(int Count) {
+  std::string Text;
+  for (int I = 0; I < Count; ++I) Text += "line " + std::to_string(I) + "\n";
+  return Text;
+}
+
+using BackgroundLoad = MainWindowTest;
+
+// The first screen shows while the rest still comes, and the scroll range grows with the lines.
+TEST_F(BackgroundLoad, FirstLinesShowBeforeTheEnd) {
+  Form->LoadProgressDelay = 1000000;  // no status: only the lines show early
+  TFileMemo& M = *Form->MakeNewMemo();
+  M.SetFileName(Path("big.txt"));
+  Form->SwitchToSheet(M.TabSheet());
+  std::vector<int32_t> Counts, Ranges;
+  std::string FirstLine;
+  bool InputHeld = false;
+  TScriptedStream Stream(NumberedLines(200000), 256 * 1024, [&](int Piece) {
+    if (Piece < 2 || Piece > 4) return;
+    App.ProcessMessages();  // what the load last showed is on screen
+    WS.Paint(M);
+    Counts.push_back(M.Lines().Count());
+    Ranges.push_back(M.VertScrollBar().Range());
+    if (Piece == 2) FirstLine = M.Lines().Get(0);
+    InputHeld = !Form->PageControl->Enabled();
+  });
+  M.LoadStream(Stream, Path("big.txt"), false);
+  ASSERT_EQ(Counts.size(), 3u);
+  EXPECT_GT(Counts[0], 0);
+  EXPECT_LT(Counts[2], 200000);
+  EXPECT_LT(Counts[0], Counts[2]);
+  EXPECT_GT(Ranges[0], 0);
+  EXPECT_LE(Ranges[0], Ranges[2]);
+  EXPECT_EQ(FirstLine, "line 0");
+  EXPECT_TRUE(InputHeld);
+  EXPECT_EQ(M.Lines().Count(), 200000);
+  EXPECT_EQ(M.Lines().Get(199999), "line 199999");
+  EXPECT_TRUE(Form->PageControl->Enabled());
+}
+
+// Escape, Close Page and closing the window end a load: its tab closes once the load has
+// unwound, and nothing is asked.
+TEST_F(BackgroundLoad, CancellingClosesTheTab) {
+  struct TCase {
+    const char* Name;
+    std::function<void(TTabbedMainText&)> Cancel;
+    bool WindowCloses;
+  } Cases[] = {{"Escape", [](TTabbedMainText& F) { F.WSKeyDown(VK_ESCAPE, {}); }, false},
+               {"Close Page", [](TTabbedMainText& F) { F.WSKeyDown(VK_F1 + 3, {ssCtrl}); }, false},
+               {"closing the window", [](TTabbedMainText& F) { F.Close(); }, true}};
+  Write("kept.txt", "kept\n");
+  Open("kept.txt");
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    TFileMemo& M = *Form->MakeNewMemo();
+    M.SetFileName(Path("big.txt"));
+    TScriptedStream Stream(NumberedLines(100000), 64 * 1024, [&](int Piece) {
+      if (Piece == 3) App.QueueAsyncCall([&] { C.Cancel(*Form); });
+    });
+    EXPECT_THROW(M.LoadStream(Stream, Path("big.txt"), false), EAbort);
+    EXPECT_LT(Stream.Seek(0, soCurrent), Stream.GetSize());
+    App.ProcessMessages();
+    EXPECT_EQ(App.Terminated(), C.WindowCloses);
+    if (!C.WindowCloses) EXPECT_EQ(Captions(), "kept.txt");
+    EXPECT_TRUE(WS.Dialogs().empty());
+    EXPECT_TRUE(Form->PageControl->Enabled());
+  }
+}
+
+// A read error half-way leaves the tab empty and the window taking input again.
+TEST_F(BackgroundLoad, ReadErrorInTheMiddleLeavesAnEmptyDocument) {
+  Form->LoadProgressDelay = 0;
+  TFileMemo& M = *Form->MakeNewMemo();
+  TScriptedStream Stream(NumberedLines(100000), 64 * 1024, [](int) {});
+  Stream.FFailAt = 5;
+  EXPECT_THROW(M.LoadStream(Stream, Path("big.txt"), false), EReadError);
+  EXPECT_EQ(M.Lines().Count(), 0);
+  EXPECT_FALSE(Form->Loading());
+  EXPECT_TRUE(Form->PageControl->Enabled());
+  EXPECT_EQ(Form->StatusBar->Panels()[4].Text(), "");
+  App.ProcessMessages();
+  EXPECT_EQ(Pages().PageCount(), 1);
 }
 
 // ---- the command line --------------------------------------------------------------------------
@@ -283,11 +401,36 @@ TEST_F(CommandLineRun, DotSlashNameIsAFile) {
 TEST_F(CommandLineRun, EachBadArgumentIsReportedAndTheRestStillOpen) {
   Write("b.txt", "beta\n");
   std::filesystem::create_directory(Path("sub"));
+  ASSERT_EQ(mkfifo(Path("fifo").c_str(), 0600), 0);
   WS.AnswerDialog(mrOK);  // the directory
   WS.AnswerDialog(mrNo);  // not creating the missing file
-  Run({"--cd", Dir, "sub", "missing.txt", "b.txt"});
-  EXPECT_EQ(Questions(), (std::vector<std::string>{"sub is a directory", "File missing.txt does not exist. Create?"}));
+  WS.AnswerDialog(mrOK);  // the pipe
+  WS.AnswerDialog(mrOK);  // the device
+  Run({"--cd", Dir, "sub", "missing.txt", "fifo", "/dev/zero", "b.txt"});
+  EXPECT_EQ(Questions(), (std::vector<std::string>{
+                             "sub is a directory", "File missing.txt does not exist. Create?",
+                             "Unable to open file \"fifo\": it is a named pipe, not a regular file",
+                             "Unable to open file \"/dev/zero\": it is a character device, not a regular file"}));
   EXPECT_EQ(Captions(), "b.txt");
+}
+
+// A file larger than the free memory is refused before any of it is read (a sparse file takes
+// no disk), and the documents already open stay.
+TEST_F(LoadFile, FileLargerThanTheFreeMemoryIsRefusedAtOnce) {
+  Write("a.txt", "alpha\n");
+  Open("a.txt");
+  const std::string Huge = Path("huge.txt");
+  {
+    std::ofstream(Huge).flush();
+  }
+  ASSERT_EQ(truncate(Huge.c_str(), int64_t(1) << 42), 0);  // 4 TiB
+  WS.AnswerDialog(mrOK);
+  Form->LoadFiles({Huge});
+  ASSERT_EQ(WS.Dialogs().size(), 1u);
+  EXPECT_EQ(WS.Dialogs()[0].Msg.rfind("Unable to open file \"" + Huge + "\": it needs more memory than is free (", 0), 0u)
+      << WS.Dialogs()[0].Msg;
+  EXPECT_EQ(Captions(), "a.txt [Untitled]");
+  EXPECT_EQ(Memo(0).Lines().Get(0), "alpha");
 }
 
 }  // namespace

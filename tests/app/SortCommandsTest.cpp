@@ -70,7 +70,7 @@ TEST_F(SortCommands, LongSortShowsProgressAndClosesTheWindowWhenDone) {
     if (!Sorting) return;
     if (Statuses.empty()) Form->Close();
     Statuses.push_back(Form->StatusBar->Panels()[4].Text());
-    EnabledMeanwhile = EnabledMeanwhile || Form->Enabled();
+    EnabledMeanwhile = EnabledMeanwhile || Form->PageControl->Enabled();
     App.QueueAsyncCall(Watch);
   };
   App.QueueAsyncCall(Watch);
@@ -82,7 +82,7 @@ TEST_F(SortCommands, LongSortShowsProgressAndClosesTheWindowWhenDone) {
   EXPECT_FALSE(EnabledMeanwhile);
   EXPECT_TRUE(WS.Dialogs().empty());
   EXPECT_FALSE(App.Terminated());
-  EXPECT_TRUE(Form->Enabled());
+  EXPECT_TRUE(Form->PageControl->Enabled());
   EXPECT_EQ(Form->StatusBar->Panels()[4].Text(), "");
   for (int32_t I = 1; I < M.Lines().Count(); ++I) ASSERT_LE(M.Lines().Get(I - 1), M.Lines().Get(I)) << I;
   EXPECT_EQ(M.Lines().Get(M.Lines().Count() - 1), "999");

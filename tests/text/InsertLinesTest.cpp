@@ -4,6 +4,7 @@
 
 #include "base/Exceptions.h"
 #include "base/Streams.h"
+#include "store/LineArray.h"
 #include "store/LineIndex.h"
 
 #include <gtest/gtest.h>
@@ -276,14 +277,37 @@ TEST(InsertLinesBlocks, ManyLargePastesEditedUndoneAndSavedMatchAModel) {
 
 // ---- the chunked index -------------------------------------------------------------------------
 
+// Words for the index tests: plain numbers, or views of lines that follow one another in one
+// block with gaps of 0..3 bytes (as a loaded file's lines do), which full chunks pack.
+class TWordMaker : private TLineWord {
+public:
+  TWordMaker(bool Views, std::mt19937& Rng) : FViews(Views), FRng(Rng) {}
+  uint64_t operator()() {
+    if (!FViews) return FNext++;
+    uint64_t Length = FRng() % 7 ? FRng() % 90 : FRng() % 100000;
+    uint64_t W = ViewWord(FOffset, Length, 3, static_cast<TTerminator>(FRng() % 3));
+    FOffset += Length + FRng() % 4;
+    return W;
+  }
+
+private:
+  bool FViews;
+  std::mt19937& FRng;
+  uint64_t FNext = 1;
+  uint64_t FOffset = 12345;
+};
+
 // Bulk moves of runs spanning many chunks, mixed with single inserts and erasures, against a
-// plain vector; the last check reads every word through the index's lookups.
-TEST(LineIndexRuns, BulkMovesMatchAPlainVector) {
+// plain vector; the last check reads every word through the index's lookups. With views, full
+// chunks are packed and every change must unpack exactly the words it touches.
+class LineIndexRuns : public testing::TestWithParam<bool> {};
+
+TEST_P(LineIndexRuns, BulkMovesMatchAPlainVector) {
   std::mt19937 Rng(5);
+  TWordMaker Make(GetParam(), Rng);
   TLineIndex Index;
   std::vector<uint64_t> Model;
   std::vector<std::pair<TWordRun, std::vector<uint64_t>>> Taken;
-  uint64_t Next = 1;
   auto Pick = [&](size_t N) { return static_cast<int32_t>(Rng() % (N + 1)); };
   for (int Step = 0; Step < 300; ++Step) {
     int R = static_cast<int>(Rng() % 6);
@@ -291,8 +315,9 @@ TEST(LineIndexRuns, BulkMovesMatchAPlainVector) {
       TWordRun Run;
       std::vector<uint64_t> Words;
       for (int32_t K = Pick(TLineIndex::ChunkMax * 3); K > 0; --K) {
-        Run.PushBack(Next);
-        Words.push_back(Next++);
+        uint64_t W = Make();
+        Run.PushBack(W);
+        Words.push_back(W);
       }
       int32_t At = Pick(Model.size());
       Index.InsertRun(At, std::move(Run));
@@ -314,8 +339,9 @@ TEST(LineIndexRuns, BulkMovesMatchAPlainVector) {
       Taken.pop_back();
     } else if (R == 3) {
       int32_t At = Pick(Model.size());
-      Index.Insert(At, Next);
-      Model.insert(Model.begin() + At, Next++);
+      uint64_t W = Make();
+      Index.Insert(At, W);
+      Model.insert(Model.begin() + At, W);
     } else if (R == 4 && !Model.empty()) {
       int32_t At = Pick(Model.size() - 1);
       Index.Erase(At);
@@ -323,6 +349,9 @@ TEST(LineIndexRuns, BulkMovesMatchAPlainVector) {
     } else if (!Model.empty()) {
       int32_t At = Pick(Model.size() - 1);
       ASSERT_EQ(Index.Get(At), Model[static_cast<size_t>(At)]) << "step " << Step;
+      uint64_t W = Make();
+      Index.At(At) = W;
+      Model[static_cast<size_t>(At)] = W;
     }
     ASSERT_EQ(Index.Count(), static_cast<int32_t>(Model.size()));
   }
@@ -331,6 +360,32 @@ TEST(LineIndexRuns, BulkMovesMatchAPlainVector) {
   EXPECT_EQ(Visited, Model);
   for (int32_t I = static_cast<int32_t>(Model.size()) - 1; I >= 0; I -= 97)
     ASSERT_EQ(Index.Get(I), Model[static_cast<size_t>(I)]) << "index " << I;
+}
+
+INSTANTIATE_TEST_SUITE_P(Words, LineIndexRuns, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& P) { return P.param ? "Views" : "Numbers"; });
+
+// A loaded file's index costs about half a word a line, and its lines read back whole.
+TEST(LineIndexPacking, ALoadedFileTakesFourBytesALineAndReadsBack) {
+  std::mt19937 Rng(8);
+  static const char* Breaks[] = {"\n", "\r\n", "\r"};
+  std::string Text;
+  TLines Expected;
+  while (Text.size() < (3 << 20)) {
+    // After a lone CR the next line is not empty, or the two would be one CR LF.
+    bool AfterCR = !Text.empty() && Text.back() == '\r';
+    Expected.emplace_back(Rng() % 40 + (AfterCR ? 1 : 0), static_cast<char>('a' + Rng() % 26));
+    Text += Expected.back() + Breaks[Rng() % 3];
+  }
+  Text += "no break at the end";
+  Expected.push_back("no break at the end");
+  TLineArray Lines;
+  TStringStream File(Text);
+  Lines.Load(File);
+  ASSERT_EQ(Lines.Count(), static_cast<int32_t>(Expected.size()));
+  for (int32_t I = 0; I < Lines.Count(); ++I)
+    ASSERT_EQ(Lines.View(I), Expected[static_cast<size_t>(I)]) << "line " << I;
+  EXPECT_LT(Lines.IndexBytes(), 5 * static_cast<int64_t>(Lines.Count()));
 }
 
 }  // namespace
