@@ -32,6 +32,9 @@ class TCustomEdit;
 class TCustomComboBox;
 class TWSTextEntry;
 class TWSComboBox;
+// The printer: declared in WSPrinters.h and Printers.h.
+class TWSPrinter;
+class TPrinter;
 
 // A font made by the widget set, shared by every TFont that uses it.
 class TWSFont {
@@ -157,10 +160,10 @@ struct TClipboardBlock {
 
 class TWidgetSet {
 public:
-  TWidgetSet() = default;
+  TWidgetSet();
   TWidgetSet(const TWidgetSet&) = delete;
   TWidgetSet& operator=(const TWidgetSet&) = delete;
-  virtual ~TWidgetSet() = default;
+  virtual ~TWidgetSet();
 
   // The event loop. Event handlers run inside AppProcessMessages and AppWaitMessage.
   virtual void AppInit() = 0;
@@ -235,6 +238,15 @@ public:
   // Editable: the user may type any text or pick an item.
   virtual std::unique_ptr<TWSComboBox> CreateComboBox(TCustomComboBox& Combo, TWSWinControl& Parent) = 0;
   // End of single-line edits and combo boxes ---------------------------------------------------
+
+  // The printer (WSPrinters.h) -----------------------------------------------------------------
+  // Made once, on first use, and kept while the widget set lives.
+  TPrinter& Printer();
+  virtual std::unique_ptr<TWSPrinter> CreatePrinter() = 0;
+
+private:
+  std::unique_ptr<TPrinter> FPrinter;
+  // End of the printer --------------------------------------------------------------------------
 };
 
 // The widget set in use; installed by the program's entry (or a test) before anything else.

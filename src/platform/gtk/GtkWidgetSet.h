@@ -59,6 +59,9 @@ public:
   std::unique_ptr<TWSComboBox> CreateComboBox(TCustomComboBox& Combo, TWSWinControl& Parent) override;
   // End of single-line edits and combo boxes ---------------------------------------------------
 
+  // PDF jobs to a file or a printer (GtkPrinter.cpp).
+  std::unique_ptr<TWSPrinter> CreatePrinter() override;
+
 private:
   // Theme colours, read once.
   std::map<TColor, TColor> FSysColors;
