@@ -46,6 +46,7 @@ TTabbedMainText::TTabbedMainText(TComponent* AOwner) : TCustomForm(AOwner) {
   CreateStatusBar();
   CreatePageControl();
   CreateDesktopComponents();
+  CreatePrintComponents();
   OpenDialog = new TOpenDialog(this);
   OpenDialog->SetName("OpenDialog");
   OpenDialog->SetFilter(OpenFilter);

@@ -4,6 +4,7 @@
 #include "app/DocumentHost.h"
 #include "app/IPCOpenFiles.h"
 #include "platform/Forms.h"
+#include "text/DeTabStringList.h"
 
 #include <cstdint>
 #include <memory>
@@ -24,6 +25,7 @@ class TRecentFiles;
 class TSaveDialog;
 class TStatusBar;
 class TTabSheet;
+class TTextPrintPreview;
 class TToolBar;
 
 class TTabbedMainText : public TCustomForm, public TDocumentHost {
@@ -78,6 +80,8 @@ public:
   // An entry of that sub-menu: its format's bytes as text, or the listing of a ZIP archive.
   void PasteSpecial(TObject* Sender);
   void AboutClick(TObject* Sender);
+  // The print dialog for the active document, then its pages (TabTextFormPrint.cpp).
+  void PrintClick(TObject* Sender);
   void MRUFileListMRUItemClick(TObject* Sender, const std::string& AFilename);
   // The file named at the active document's caret: as written when it exists, else beside the
   // document's file when it exists there, else as written after an error box. Empty: no name.
@@ -150,6 +154,8 @@ public:
   TProject* Project = nullptr;
   // The File menu's most recently closed files, kept in $HOME/.Slave.
   TRecentFiles* RecentFiles = nullptr;
+  // Lays out and prints the active document.
+  TTextPrintPreview* TextPrintPreview = nullptr;
   // The empty untitled tab the next new or opened document takes over; none once a file was
   // opened, until the last tab closes.
   TTabSheet* InitialTabSheet = nullptr;
@@ -167,6 +173,7 @@ private:
   void CreatePageControl();
   // The about box's project and the recent files (TabTextFormDesktop.cpp).
   void CreateDesktopComponents();
+  void CreatePrintComponents();
   TMenuItem& MenuItem(const std::string& Name) const;
   TAction& Action(const std::string& Name) const;
   // Makes the Paste Special entries those of Formats; with none, one disabled entry says so, so
@@ -192,4 +199,6 @@ private:
   int FPublishIdleId = 0;
   // The formats the Paste Special entries stand for, by their tags.
   std::vector<std::string> FPasteFormats;
+  // The active document's lines as the print layout reads them, while it prints.
+  TDeTabStringList FPrintLines{nullptr};
 };
