@@ -1,9 +1,11 @@
 // Where the printed area lies on the sheet, for papers, resolutions, orientations and margins.
+#include "base/Exceptions.h"
 #include "headless/HeadlessTest.h"
 #include "platform/Printers.h"
 #include "printing/PrintPreviewForm.h"
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -57,5 +59,30 @@ const TGeometryCase GeometryCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, Geometry, ::testing::ValuesIn(GeometryCases),
                          [](const auto& Info) { return std::string(Info.param.Name); });
+
+class PrinterSetup : public HeadlessTest {};
+
+TEST_F(PrinterSetup, SaysNoPrintersAndTakesOverTheOrientationChosen) {
+  THeadlessPrinter& P = WS.PrinterDevice();
+  TPrintPreviewForm Form(nullptr);
+  Form.SetOrientation(poPortrait);
+  P.Printers = 0;
+  try {
+    Form.PrinterSetup();
+    ADD_FAILURE() << "no error without printers";
+  } catch (const EReportException& E) {
+    EXPECT_EQ(E.Message(), "No Printers");
+  }
+  P.Printers = 2;
+  P.SetupDialogAnswers.push_back([](THeadlessPrinter& Device) {
+    Device.SetOrientation(poLandscape);
+    return true;
+  });
+  Form.PrinterSetup();
+  EXPECT_EQ(Form.Orientation(), poLandscape);
+  // The sheet is read again in its new orientation.
+  EXPECT_EQ(Form.PaperSize, (TPoint{7016, 4960}));
+  EXPECT_EQ(P.Log, (std::vector<std::string>{"SetupDialog"}));
+}
 
 }  // namespace
