@@ -10,6 +10,7 @@ packages=(
   zip unzip
   xvfb xauth xdotool xclip xsel x11-utils imagemagick fonts-dejavu-core adwaita-icon-theme bc
   desktop-file-utils librsvg2-bin groff-base
+  poppler-utils
 )
 # With "fuzz": also what `make fuzz` needs, clang and its libFuzzer and sanitizer runtimes (clang
 # only recommends the runtimes, and recommendations are not installed here).

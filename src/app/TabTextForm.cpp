@@ -49,6 +49,7 @@ TTabbedMainText::TTabbedMainText(TComponent* AOwner) : TFixForm(AOwner) {
   CreateStatusBar();
   CreatePageControl();
   CreateDesktopComponents();
+  CreatePrintComponents();
   OpenDialog = new TOpenDialog(this);
   OpenDialog->SetName("OpenDialog");
   OpenDialog->SetFilter(OpenFilter);

@@ -4,6 +4,7 @@
 #include "app/DocumentHost.h"
 #include "app/IPCOpenFiles.h"
 #include "app/FixForm.h"
+#include "text/DeTabStringList.h"
 
 #include <cstdint>
 #include <memory>
@@ -26,6 +27,7 @@ class TRecentFiles;
 class TSaveDialog;
 class TStatusBar;
 class TTabSheet;
+class TTextPrintPreview;
 class TToolBar;
 
 class TTabbedMainText : public TFixForm, public TDocumentHost {
@@ -85,6 +87,8 @@ public:
   void FixedFontDialogChange(TObject* Sender);
   // An item of Options > Text Size, whose tag is the percentage.
   void ChangeZoom(TObject* Sender);
+  // The print dialog for the active document, then its pages (TabTextFormPrint.cpp).
+  void PrintClick(TObject* Sender);
   void MRUFileListMRUItemClick(TObject* Sender, const std::string& AFilename);
   // The file named at the active document's caret: as written when it exists, else beside the
   // document's file when it exists there, else as written after an error box. Empty: no name.
@@ -162,6 +166,8 @@ public:
   TRecentFiles* RecentFiles = nullptr;
   // The font every document shows its text in.
   TFixedFontDialog* FixedFontDialog = nullptr;
+  // Lays out and prints the active document.
+  TTextPrintPreview* TextPrintPreview = nullptr;
   // The empty untitled tab the next new or opened document takes over; none once a file was
   // opened, until the last tab closes.
   TTabSheet* InitialTabSheet = nullptr;
@@ -179,6 +185,7 @@ private:
   void CreatePageControl();
   // The about box's project, the recent files, the font and the text size (TabTextFormDesktop.cpp).
   void CreateDesktopComponents();
+  void CreatePrintComponents();
   TMenuItem& MenuItem(const std::string& Name) const;
   TAction& Action(const std::string& Name) const;
   // Makes the Paste Special entries those of Formats; with none, one disabled entry says so, so
@@ -211,4 +218,6 @@ private:
   int FPublishIdleId = 0;
   // The formats the Paste Special entries stand for, by their tags.
   std::vector<std::string> FPasteFormats;
+  // The active document's lines as the print layout reads them, while it prints.
+  TDeTabStringList FPrintLines{nullptr};
 };

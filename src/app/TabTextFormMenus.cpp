@@ -99,8 +99,8 @@ const TItemSpec MainMenuSpecs[] = {
     {1, "StartFileatCursor", "Start File at Cursor", "", "Alt+Enter",
      "Execute file with name under cursor (as if double clicked)", -1, ikPlain},
     {1, "Another", "Ano&ther...", "", "", "", -1, ikPlain},
-    {1, "N6", "-", "", "", "", -1, ikHidden},
-    {1, "Print", "&Print", "", "", "Print File", 14, ikHidden},
+    {1, "N6", "-", "", "", "", -1, ikSeparator},
+    {1, "Print", "&Print", "", "Ctrl+P", "Print File", 14, ikPlain},
     {1, "PrintPreview", "Print Previe&w", "", "", "", 9, ikHidden},
     // The recent files follow, with their own separator when there are any.
     {1, "FileSeparatorItem", "-", "", "", "", -1, ikSeparator},

@@ -1,5 +1,6 @@
 // Program entry of the editor: GTK application, main window, command line, event loop.
 #include "app/CommandLine.h"
+#include "app/PrintToPdf.h"
 #include "app/TabTextForm.h"
 #include "platform/Application.h"
 #include "platform/gtk/GtkWidgetSet.h"
@@ -8,6 +9,23 @@
 #include <cstdio>
 #include <string>
 #include <vector>
+
+namespace {
+
+void RunEditor(TApplication& App, const std::vector<std::string>& Args) {
+  TTabbedMainText* MainForm = App.CreateForm<TTabbedMainText>();
+  // On screen before the files load.
+  MainForm->Show();
+  App.ProcessMessages();
+  try {
+    ProcessCommandLine(*MainForm, ParseCommandLine(Args));
+  } catch (...) {
+    App.HandleException(MainForm);
+  }
+  App.Run();
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   TGtkWidgetSet Gtk;
@@ -19,16 +37,12 @@ int main(int argc, char** argv) {
     Application = &App;
     try {
       App.Initialize();
-      TTabbedMainText* MainForm = App.CreateForm<TTabbedMainText>();
-      // On screen before the files load.
-      MainForm->Show();
-      App.ProcessMessages();
-      try {
-        ProcessCommandLine(*MainForm, ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc)));
-      } catch (...) {
-        App.HandleException(MainForm);
-      }
-      App.Run();
+      std::vector<std::string> Args(argv + 1, argv + argc);
+      // Printing from the command line shows no window.
+      if (!Args.empty() && Args[0] == "--print-to-pdf")
+        ExitCode = PrintToPdf({Args.begin() + 1, Args.end()});
+      else
+        RunEditor(App, Args);
     } catch (const std::exception& E) {
       std::fprintf(stderr, "quillpad: %s\n", E.what());
       ExitCode = 1;

@@ -33,6 +33,9 @@ class TCustomMemo;
 class TCustomComboBox;
 class TWSTextEntry;
 class TWSComboBox;
+// The printer: declared in WSPrinters.h and Printers.h.
+class TWSPrinter;
+class TPrinter;
 
 struct TFontFamily {
   std::string Name;
@@ -172,10 +175,10 @@ struct TClipboardBlock {
 
 class TWidgetSet {
 public:
-  TWidgetSet() = default;
+  TWidgetSet();
   TWidgetSet(const TWidgetSet&) = delete;
   TWidgetSet& operator=(const TWidgetSet&) = delete;
-  virtual ~TWidgetSet() = default;
+  virtual ~TWidgetSet();
 
   // The event loop. Event handlers run inside AppProcessMessages and AppWaitMessage.
   virtual void AppInit() = 0;
@@ -266,6 +269,15 @@ public:
   // The running window manager's name ("xfwm4"); empty when unknown.
   virtual std::string WindowManagerName() = 0;
   // End of the desktop ------------------------------------------------------------------------
+
+  // The printer (WSPrinters.h) -----------------------------------------------------------------
+  // Made once, on first use, and kept while the widget set lives.
+  TPrinter& Printer();
+  virtual std::unique_ptr<TWSPrinter> CreatePrinter() = 0;
+
+private:
+  std::unique_ptr<TPrinter> FPrinter;
+  // End of the printer --------------------------------------------------------------------------
 };
 
 // The widget set in use; installed by the program's entry (or a test) before anything else.

@@ -183,3 +183,14 @@ std::optional<TClipboardBlock> THeadlessWidgetSet::ClipboardGetBlock(TClipboardT
   if (!Offer || !Offer->Block) return std::nullopt;
   return BlockOf(Offer->Block->Data.get(), Offer->Block->Size);
 }
+
+std::unique_ptr<TWSPrinter> THeadlessWidgetSet::CreatePrinter() {
+  auto Device = std::make_unique<THeadlessPrinter>();
+  FPrinterDevice = Device.get();
+  return Device;
+}
+
+THeadlessPrinter& THeadlessWidgetSet::PrinterDevice() {
+  Printer();
+  return *FPrinterDevice;
+}

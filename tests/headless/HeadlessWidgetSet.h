@@ -4,6 +4,7 @@
 #include "headless/HeadlessControls.h"
 #include "headless/HeadlessFaults.h"
 #include "headless/HeadlessMenus.h"
+#include "headless/HeadlessPrinter.h"
 #include "platform/Controls.h"
 #include "platform/WidgetSet.h"
 
@@ -153,7 +154,12 @@ public:
   std::string WindowManager;
   // End of the desktop --------------------------------------------------------------------------
 
+  // The printer (HeadlessPrinter.h): its script and record, the printer made if need be.
+  std::unique_ptr<TWSPrinter> CreatePrinter() override;
+  THeadlessPrinter& PrinterDevice();
+
 private:
+  THeadlessPrinter* FPrinterDevice = nullptr;
   struct TTimerEntry {
     int64_t Interval;
     int64_t Due;

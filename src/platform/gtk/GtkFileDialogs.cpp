@@ -1,6 +1,7 @@
 // File choosers and the one-line text question of the GTK widget set.
 #include "base/SysUtils.h"
 #include "platform/WSMenus.h"
+#include "platform/gtk/GtkActiveWindow.h"
 #include "platform/gtk/GtkWidgetSet.h"
 #include "platform/gtk/GtkWrappers.h"
 
@@ -22,7 +23,8 @@ std::string CaseInsensitive(const std::string& Pattern) {
   return Result;
 }
 
-// The program's window that has the keyboard, which a dialog belongs to.
+}  // namespace
+
 GtkWindow* ActiveWindow() {
   GList* Windows = gtk_window_list_toplevels();
   GtkWindow* Active = nullptr;
@@ -31,6 +33,8 @@ GtkWindow* ActiveWindow() {
   g_list_free(Windows);
   return Active;
 }
+
+namespace {
 
 std::vector<std::string> ChosenFiles(GtkFileChooser* Chooser) {
   std::vector<std::string> Files;

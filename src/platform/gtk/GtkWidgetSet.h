@@ -69,6 +69,9 @@ public:
   std::string WindowManagerName() override;
   // End of the desktop --------------------------------------------------------------------------
 
+  // PDF jobs to a file or a printer (GtkPrinter.cpp).
+  std::unique_ptr<TWSPrinter> CreatePrinter() override;
+
 private:
   void AddProgramIconPaths();
   // Theme colours, read once.

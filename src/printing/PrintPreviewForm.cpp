@@ -1,0 +1,190 @@
+// TPrintPreviewForm: the page geometry on the printer, and printing every page through the page
+// drawing handler.
+#include "printing/PrintPreviewForm.h"
+
+#include "base/Exceptions.h"
+#include "platform/Printers.h"
+#include "printing/ExportableCanvas.h"
+#include "printing/PrintRounding.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr double MmPerInch = 25.4;
+
+// The pages of Choice within 1..Last, ascending, each once.
+std::vector<std::pair<int32_t, int32_t>> ChosenPages(const TPrintDialogParams& Choice, int32_t Last) {
+  std::vector<std::pair<int32_t, int32_t>> Ranges;
+  if (Choice.PrintRange == prAllPages)
+    Ranges.emplace_back(1, Last);
+  else if (Choice.PageRanges.empty())
+    Ranges.emplace_back(Choice.FromPage, Choice.ToPage);
+  else
+    Ranges = Choice.PageRanges;
+  std::vector<std::pair<int32_t, int32_t>> Result;
+  for (auto& [From, To] : Ranges) {
+    From = std::max(From, 1);
+    To = std::min(To, Last);
+  }
+  std::sort(Ranges.begin(), Ranges.end());
+  for (auto [From, To] : Ranges) {
+    if (From > To) continue;
+    if (!Result.empty() && From <= Result.back().second)
+      Result.back().second = std::max(Result.back().second, To);
+    else
+      Result.emplace_back(From, To);
+  }
+  return Result;
+}
+
+}  // namespace
+
+TPrintPreviewForm::TPrintPreviewForm(TComponent* AOwner) : TCustomForm(AOwner) {
+  SetCaption("Print Preview");
+  // Default: one sheet, the default size, spread (for one area the same as centred).
+  SetMargins(-1, -1, 2 * AutoMargin, 2 * AutoMargin);
+}
+
+TPrintPreviewForm::~TPrintPreviewForm() = default;
+
+void TPrintPreviewForm::GetPrinterInfo(TPrinter& APrinter) {
+  APrinter.SetOrientation(FOrientation);
+  PixPerInch = {std::max(1, APrinter.XDPI()), std::max(1, APrinter.YDPI())};
+  TRect Sheet = APrinter.PhysicalRect(), Work = APrinter.WorkRect();
+  PaperSize = {Sheet.Right, Sheet.Bottom};
+  TopLeft = {Work.Left, Work.Top};
+  PrintableAreaSize = {Work.Width(), Work.Height()};
+}
+
+void TPrintPreviewForm::SetMargins(double AXSize, double AYSize, double AXMargin, double AYMargin) {
+  GetPrinterInfo(Printer());
+  if (AXSize < 0) AXSize = PrintableAreaSize.X / double(PixPerInch.X) * FDefaultFraction * MmPerInch;
+  if (AYSize < 0) AYSize = PrintableAreaSize.Y / double(PixPerInch.Y) * FDefaultFraction * MmPerInch;
+  if (FAspectRatio > 0) {
+    if (AXSize < FAspectRatio * AYSize)
+      AYSize = AXSize / FAspectRatio;
+    else
+      AXSize = AYSize * FAspectRatio;
+  }
+  if (AXSize == FXSize && AYSize == FYSize && AXMargin == FXMargin && AYMargin == FYMargin) return;
+  FXSize = AXSize;
+  FYSize = AYSize;
+  FXMargin = AXMargin;
+  FYMargin = AYMargin;
+  Changed();
+}
+
+void TPrintPreviewForm::SetOrientation(TPrinterOrientation Value) {
+  if (Value == FOrientation) return;
+  FOrientation = Value;
+  Changed();
+}
+
+void TPrintPreviewForm::SetPages(int32_t Value) {
+  if (Value == FPages || Value < 1 || Value > FMaxPages) return;
+  FPages = Value;
+  Changed();
+}
+
+void TPrintPreviewForm::SetMaxPages(int32_t Value) {
+  FMaxPages = Value;
+  if (FPages > Value) SetPages(Value);
+  if (Value == 1)
+    FOptions.Exclude(ppShowPages);
+  else
+    FOptions.Include(ppShowPages);
+}
+
+void TPrintPreviewForm::Changed() {
+  if (OnChange) OnChange(this);
+  UpdatePageSize(Printer());
+}
+
+void TPrintPreviewForm::UpdatePageSize(TPrinter& APrinter) {
+  GetPrinterInfo(APrinter);
+  DeviceXSize = RoundToInt(FXSize / MmPerInch * PixPerInch.X);
+  DeviceYSize = RoundToInt(FYSize / MmPerInch * PixPerInch.Y);
+  bool OneArea = FPages == 1 || FOptions.Contains(ppAreaIsFirstPage);
+  bool Landscape = FOrientation == poLandscape || FOrientation == poReverseLandscape;
+  // Places the area along one axis: Paper, Offset and Printable are that axis's sheet, start of
+  // the printable part and its length; Sheets the sheets shown along it.
+  auto Place = [&](double Margin, int32_t Size, int32_t Ppi, int32_t Paper, int32_t Sheets, int32_t Offset,
+                   int32_t Printable) {
+    if (std::fabs(Margin) < AutoMargin) return RoundToInt(Margin / MmPerInch * Ppi);
+    int64_t PapSiz = static_cast<int64_t>(Paper) * (FOptions.Contains(ppAreaIsFirstPage) ? 1 : Sheets);
+    int64_t Result;
+    if (Margin > 0) {
+      // At least one area, so that one larger than the sheet is centred rather than put past it.
+      int64_t T = std::max<int64_t>(1, PapSiz / std::max(1, Size));
+      Result = (PapSiz - T * Size) / (T + 1);
+    } else {
+      Result = (PapSiz - Size) / 2;
+    }
+    if (OneArea && Size <= Printable) {
+      Result = std::max<int64_t>(Result, Offset);
+      if (Result + Size > Offset + Printable) Result = Offset + Printable - Size;
+    }
+    return static_cast<int32_t>(Result);
+  };
+  DeviceXMargin = Place(FXMargin, DeviceXSize, PixPerInch.X, PaperSize.X, Landscape ? FPages : 1, TopLeft.X,
+                        PrintableAreaSize.X);
+  DeviceYMargin = Place(FYMargin, DeviceYSize, PixPerInch.Y, PaperSize.Y, Landscape ? 1 : FPages, TopLeft.Y,
+                        PrintableAreaSize.Y);
+}
+
+void TPrintPreviewForm::Print() {
+  if (OnShowPreview && LastPage() < 1) throw EReportException("There is nothing to print");
+  TPrintDialogParams Params;
+  Params.MinPage = 1;
+  Params.MaxPage = LastPage();
+  Params.FromPage = 1;
+  Params.ToPage = Params.MaxPage;
+  Params.AllowPageNumbers = Params.MaxPage > 1;
+  Params.PrintRange = prAllPages;
+  if (Printer().ExecutePrintDialog(Params)) DoPrint(Params);
+}
+
+void TPrintPreviewForm::DoPrint(const TPrintDialogParams& Choice) {
+  if (!OnShowPreview) return;
+  TPrinter& P = Printer();
+  UpdatePageSize(P);
+  std::vector<std::pair<int32_t, int32_t>> Pages = ChosenPages(Choice, LastPage());
+  if (Pages.empty()) throw EReportException("There is nothing to print on the pages chosen");
+  // Printer coordinates start at the printable area's top-left corner.
+  int32_t OffsetX = DeviceXMargin - TopLeft.X, OffsetY = DeviceYMargin - TopLeft.Y;
+  int32_t Width = RoundToInt(FXSize / MmPerInch * PixPerInch.X);
+  int32_t Height = RoundToInt(FYSize / MmPerInch * PixPerInch.Y);
+  P.SetTitle(PrintTitle);
+  P.BeginDoc();
+  try {
+    bool First = true;
+    for (auto [From, To] : Pages)
+      for (int32_t CPage = From; CPage <= To && P.Printing(); ++CPage) {
+        if (!First) P.NewPage();
+        First = false;
+        TCanvasCanvas Surface(P.Canvas(), FXSize, FYSize);
+        OnShowPreview(this, Surface, OffsetX, OffsetY, Width, Height, CPage, true);
+        if (CPage == To) break;
+      }
+  } catch (...) {
+    // A job that failed half way is dropped rather than sent incomplete.
+    P.Abort();
+    throw;
+  }
+  P.EndDoc();
+}
+
+void TPrintPreviewForm::PrinterSetup() {
+  TPrinter& P = Printer();
+  P.SetOrientation(FOrientation);
+  if (P.PrinterCount() == 0) throw EReportException("No Printers");
+  if (!P.ExecuteSetupDialog()) return;
+  if (P.Orientation() != FOrientation)
+    SetOrientation(P.Orientation());
+  else
+    UpdatePageSize(P);
+}

@@ -1,0 +1,62 @@
+// TTextPageFlow: which part of which line fills each row of each printed page.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class TStrings;
+
+// Lines flow down the columns of a page, top to bottom, left to right. With wrap, a row holds at
+// most CharsPerCol characters and the rest of the line continues on the next rows. Pages are
+// found by walking the rows from the nearest page already found, so printing or showing a page
+// costs the rows before it only once, and never the whole text unless the page count is asked.
+class TTextPageFlow {
+public:
+  // Values below 1 count as 1. Forgets every page found before.
+  void Reset(const TStrings* Lines, int32_t LinesPerCol, int32_t Columns, int32_t CharsPerCol, bool Wrap);
+
+  int32_t LinesPerCol() const { return FLinesPerCol; }
+  int32_t Columns() const { return FColumns; }
+  int32_t CharsPerCol() const { return FCharsPerCol; }
+  bool Wrap() const { return FWrap; }
+  // Pages the text fills; 0 for no text. With wrap this reads every line once.
+  int32_t PageCount();
+
+  using TRowEvent = std::function<void(int32_t Column, int32_t Row, std::string_view Text)>;
+  // Each row of page APage (from 1) that holds text, in order; nothing past the last page.
+  void ForEachRow(int32_t APage, const TRowEvent& Row);
+
+private:
+  struct TPos {
+    int64_t Line = 0;
+    // Bytes of the line already shown on earlier rows.
+    size_t Offset = 0;
+  };
+  int64_t RowsPerPage() const { return static_cast<int64_t>(FLinesPerCol) * FColumns; }
+  int64_t LineCount() const;
+  // The first row of page APage; past the text's end when there is no such page.
+  TPos PageStart(int32_t APage);
+  // The row at Pos and the position after it; false at the text's end.
+  bool NextRow(TPos& Pos, std::string_view& Text);
+  const std::string& Line(int64_t Index);
+
+  const TStrings* FLines = nullptr;
+  int32_t FLinesPerCol = 1;
+  int32_t FColumns = 1;
+  int32_t FCharsPerCol = 1;
+  bool FWrap = false;
+  // With wrap: the start of page k + 1 at index k, as far as pages were walked.
+  std::vector<TPos> FStarts;
+  int32_t FPageCount = -1;
+  int64_t FLineIndex = -1;
+  std::string FLineText;
+};
+
+// Bytes of the character at the start of S: its UTF-8 sequence, or 1 for a byte that starts none.
+size_t CharBytes(std::string_view S);
+// S with each byte that is not UTF-8 and each NUL shown as U+FFFD, so that every character
+// prints as one cell.
+std::string PrintableText(std::string_view S);

@@ -1,0 +1,194 @@
+// Text printed on the recording printer: rows, columns, pages, page ranges and bad settings.
+#include "headless/HeadlessTest.h"
+#include "platform/Printers.h"
+#include "platform/Strings.h"
+#include "printing/TextPrintPreview.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// What each printed page says: its texts in order, and where each was put.
+struct TPrintedText {
+  std::string Where;
+  std::string Text;
+};
+
+std::vector<TPrintedText> TextsOf(const std::vector<std::string>& Page) {
+  std::vector<TPrintedText> Result;
+  for (const std::string& R : Page) {
+    if (R.rfind("TextOut ", 0) != 0) continue;
+    size_t Quote = R.find('"'), End = R.rfind('"');
+    Result.push_back({R.substr(8, Quote - 9), R.substr(Quote + 1, End - Quote - 1)});
+  }
+  return Result;
+}
+
+class TextPrint : public HeadlessTest {
+protected:
+  THeadlessPrinter& Device = WS.PrinterDevice();
+  TStringList Lines;
+  TTextPrintPreview Preview{nullptr};
+
+  TextPrint() {
+    // The main window's settings; a 16-pixel line 8 pixels wide on the 96 dpi screen.
+    Preview.SetOrientation(poPortrait);
+    Preview.SetMargins(-1, -1, -2000000, -2000000);
+    Preview.Font().SetHeight(-16);
+  }
+
+  void Fill(int32_t Count, const std::string& Prefix = "line ") {
+    for (int32_t I = 0; I < Count; ++I) Lines.Add(Prefix + std::to_string(I));
+  }
+
+  void PrintAll() {
+    Device.PrintDialogAnswers.push_back([](TPrintDialogParams&) { return true; });
+    Preview.SetLines(&Lines);
+    Preview.Print();
+  }
+
+  std::string AllPrinted() const {
+    std::string S;
+    for (const auto& Page : Device.Pages)
+      for (const TPrintedText& T : TextsOf(Page)) S += T.Text;
+    return S;
+  }
+
+  std::string AllLines() const {
+    std::string S;
+    for (int32_t I = 0; I < Lines.Count(); ++I) S += Lines.Get(I);
+    return S;
+  }
+};
+
+TEST_F(TextPrint, TwoColumnsOnA4FillTopToBottomThenLeftToRight) {
+  Fill(250);
+  Preview.SetColumns(2);
+  PrintAll();
+  // 60 rows a column, 40 characters a row; 120 lines a page.
+  EXPECT_EQ(Preview.LinesPerCol, 60);
+  EXPECT_EQ(Preview.CharsPerCol, 40);
+  EXPECT_EQ(Preview.MaxPages(), 3);
+  EXPECT_EQ(Device.Log, (std::vector<std::string>{"PrintDialog", "BeginDoc Quillpad", "NewPage", "NewPage", "EndDoc"}));
+  ASSERT_EQ(Device.Pages.size(), 3u);
+  std::vector<TPrintedText> Page1 = TextsOf(Device.Pages[0]);
+  ASSERT_EQ(Page1.size(), 120u);
+  // The area starts 233, 336 dots into the printable part; rows 6044 / 60 dots apart; the
+  // second column 2038 + 118 dots to the right.
+  EXPECT_EQ(Page1[0].Where, "233,336");
+  EXPECT_EQ(Page1[1].Where, "233,437");
+  EXPECT_EQ(Page1[59].Where, "233,6279");
+  EXPECT_EQ(Page1[60].Where, "2389,336");
+  EXPECT_EQ(Page1[60].Text, "line 60");
+  EXPECT_EQ(TextsOf(Device.Pages[2]).front().Text, "line 240");
+  EXPECT_EQ(TextsOf(Device.Pages[2]).size(), 10u);
+  EXPECT_EQ(AllPrinted(), AllLines());
+  // The surface's font: rows of 100 dots.
+  EXPECT_NE(Device.Pages[0][1].find(" default 100 "), std::string::npos) << Device.Pages[0][1];
+}
+
+TEST_F(TextPrint, WrapContinuesALongLineOnTheNextRows) {
+  Lines.Add(std::string(100, 'a') + "&b");
+  Lines.Add("next");
+  Preview.SetColumns(2);
+  PrintAll();
+  ASSERT_EQ(Device.Pages.size(), 1u);
+  std::vector<TPrintedText> T = TextsOf(Device.Pages[0]);
+  ASSERT_EQ(T.size(), 4u);
+  EXPECT_EQ(T[0].Text, std::string(40, 'a'));
+  EXPECT_EQ(T[2].Text, std::string(20, 'a') + "&b");
+  EXPECT_EQ(T[3].Text, "next");
+  EXPECT_EQ(T[3].Where, "233,638");
+}
+
+TEST_F(TextPrint, WithoutWrapALongLineIsCutAtTheColumn) {
+  Lines.Add(std::string(1000000, 'z'));
+  Preview.SetColumns(2);
+  Preview.SetWrap(false);
+  PrintAll();
+  std::vector<TPrintedText> T = TextsOf(Device.Pages.at(0));
+  ASSERT_EQ(T.size(), 1u);
+  // Only what the column shows, plus the character its edge cuts.
+  EXPECT_EQ(T[0].Text, std::string(41, 'z'));
+}
+
+TEST_F(TextPrint, PrintsOnlyTheChosenPagesEachOnce) {
+  Fill(130);
+  Device.PrintDialogAnswers.push_back([](TPrintDialogParams& P) {
+    EXPECT_EQ(P.MaxPage, 3);
+    EXPECT_TRUE(P.AllowPageNumbers);
+    P.PrintRange = prPageNums;
+    P.PageRanges = {{3, 9}, {2, 2}, {2, 3}};
+    return true;
+  });
+  Preview.SetLines(&Lines);
+  Preview.Print();
+  ASSERT_EQ(Device.Pages.size(), 2u);
+  EXPECT_EQ(TextsOf(Device.Pages[0]).front().Text, "line 60");
+  EXPECT_EQ(TextsOf(Device.Pages[1]).front().Text, "line 120");
+}
+
+TEST_F(TextPrint, NothingToPrintIsSaidAndStartsNoJob) {
+  Fill(10);
+  Device.PrintDialogAnswers.push_back([](TPrintDialogParams& P) {
+    P.PrintRange = prPageNums;
+    P.PageRanges = {{5, 7}};
+    return true;
+  });
+  Preview.SetLines(&Lines);
+  EXPECT_THROW(Preview.Print(), EReportException);
+  Lines.Clear();
+  Preview.SetLines(&Lines);
+  EXPECT_EQ(Preview.MaxPages(), 0);
+  EXPECT_THROW(Preview.Print(), EReportException);
+  EXPECT_EQ(Device.Log, std::vector<std::string>{"PrintDialog"});
+}
+
+TEST_F(TextPrint, CancelledDialogPrintsNothing) {
+  Fill(10);
+  Device.PrintDialogAnswers.push_back([](TPrintDialogParams&) { return false; });
+  Preview.SetLines(&Lines);
+  Preview.Print();
+  EXPECT_EQ(Device.Log, std::vector<std::string>{"PrintDialog"});
+}
+
+struct TBadSettings {
+  const char* Name;
+  int32_t Columns, Gap;
+  double XSize, YSize;
+  int32_t FontHeight;
+};
+
+class BadSettings : public TextPrint, public ::testing::WithParamInterface<TBadSettings> {};
+
+TEST_P(BadSettings, PrintEveryCharacterInOrderWithoutFailing) {
+  const TBadSettings& C = GetParam();
+  Fill(50, "\xFF\xC3\xA9 row ");
+  Preview.SetColumns(C.Columns);
+  Preview.SetColumnSeparation(C.Gap);
+  Preview.SetMargins(C.XSize, C.YSize, -2000000, -2000000);
+  Preview.Font().SetHeight(C.FontHeight);
+  PrintAll();
+  EXPECT_GE(Preview.LinesPerCol, 1);
+  EXPECT_GE(Preview.CharsPerCol, 1);
+  std::string Expected;
+  for (int32_t I = 0; I < 50; ++I) Expected += "\xEF\xBF\xBD\xC3\xA9 row " + std::to_string(I);
+  EXPECT_EQ(AllPrinted(), Expected);
+}
+
+const TBadSettings BadSettingsCases[] = {
+    {"ZeroColumns", 0, 5, -1, -1, -16},
+    {"NegativeColumns", -4, 5, -1, -1, -16},
+    {"HugeColumns", 1000000, 5, -1, -1, -16},
+    {"NegativeGap", 3, -50, -1, -1, -16},
+    {"HugeGap", 2, 1000000, -1, -1, -16},
+    {"AreaLargerThanThePaper", 2, 5, 5000, 9000, -16},
+    {"TinyArea", 2, 5, 0.01, 0.01, -16},
+    {"FontTallerThanThePage", 1, 5, -1, -1, -5000},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, BadSettings, ::testing::ValuesIn(BadSettingsCases),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
+
+}  // namespace
