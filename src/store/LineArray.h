@@ -11,6 +11,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class TLineArray;
 
@@ -31,6 +32,31 @@ enum class TLineEnd;
   void Free() noexcept;
   TLineArray* FOwner = nullptr;
   TWordRun FWords;
+};
+
+// Lines held outside their array, last in first out: what a run of replacements took out, kept
+// to be put back. Like a run, it belongs to the array that made it, which must outlive it.
+class TLineStack {
+public:
+  explicit TLineStack(TLineArray& Owner) : FOwner(&Owner) {}
+  ~TLineStack() { Clear(); }
+  TLineStack(const TLineStack&) = delete;
+  TLineStack& operator=(const TLineStack&) = delete;
+  size_t Count() const { return FWords.size(); }
+  // What holding the lines costs: a word each, and the text of those that are no view into a
+  // block (a loaded line's text stays in its block anyway).
+  int64_t Bytes() const { return FBytes; }
+  void Push(std::string Line);
+  // Moves From's lines [First, First + N) to position At of this stack, keeping their order.
+  void Splice(size_t At, TLineStack& From, size_t First, size_t N);
+  void Clear() noexcept;
+
+private:
+  friend class TLineArray;
+  void PushWord(uint64_t W);
+  TLineArray* FOwner;
+  std::vector<uint64_t> FWords;
+  int64_t FBytes = 0;
 };
 
 class TLineArray {
@@ -68,12 +94,16 @@ public:
   // Moves lines I..I+N-1 out, and back in (to any place) without copying their text.
   TLineRun Take(int32_t I, int32_t N);
   void InsertRun(int32_t I, TLineRun&& Run);
+  // Lines I..I+N-1 go onto Out, in order, and the top M lines of In take their place, in their
+  // order; no line's text is copied.
+  void SwapLines(int32_t I, int32_t N, TLineStack& Out, TLineStack& In, int32_t M);
 
   // Texts at least this long get a block; shorter ones become owned lines.
   static constexpr int64_t MinBlockText = 256 * 1024;
 
 private:
   friend class TLineRun;
+  friend class TLineStack;
   // Word layout: bit 0 set = view: bits 1..2 how the line ended in its block (TerminatedBy),
   // bits 3..26 length, bits 27..30 block, bits 31..63 offset into the block; bit 0 clear =
   // std::string* (heap pointers are aligned, so the bit is free). Block 0 is no block: the
@@ -102,6 +132,9 @@ private:
     return {FBlocks[BlockOf(W)].Data + ViewOffset(W), static_cast<size_t>(ViewLength(W))};
   }
   void Free(uint64_t W) noexcept;
+  int64_t HeldBytes(uint64_t W) const {
+    return static_cast<int64_t>(sizeof W) + (IsView(W) ? 0 : static_cast<int64_t>(Decode(W).size()));
+  }
   void FreeOwned();
   // A block slot no view uses, or 0 when all are taken.
   int FreeBlock() const;
