@@ -5,6 +5,7 @@
 #include "app/TabTextForm.h"
 #include "base/SysUtils.h"
 #include "platform/Application.h"
+#include "platform/Menus.h"
 #include "platform/WidgetSet.h"
 
 #include <algorithm>
@@ -23,7 +24,7 @@ int64_t TProgressStream::Write(const void*, int64_t) { return -1; }
 TLoadScope::TLoadScope(TTabbedMainText& Form, TFileMemo& Memo, std::string Activity, bool HideMemo)
     : FForm(Form), FMemo(Memo), FActivity(std::move(Activity)), FHideMemo(HideMemo),
       FStart(RequireWidgetSet().GetTickCount64()) {
-  ++FForm.FLoading;
+  if (FForm.FLoading++ == 0) FForm.FStopRequested = false;
 }
 
 TLoadScope::~TLoadScope() {
@@ -31,13 +32,38 @@ TLoadScope::~TLoadScope() {
   if (FShownPercent < 0) return;
   FForm.SetStatusMessage("");
   if (FHideMemo && FMemoWasVisible) FMemo.Show();
-  FForm.SetEnabled(true);
+  HoldInput(false);
+}
+
+bool TLoadScope::StopRequested() const { return FForm.FStopRequested; }
+
+// A disabled window would hear no keys, Escape included.
+void TLoadScope::HoldInput(bool Hold) {
+  if (!Hold) {
+    for (TControl* C : FHeldControls) C->SetEnabled(true);
+    for (TMenuItem* M : FHeldMenus) M->SetEnabled(true);
+    FHeldControls.clear();
+    FHeldMenus.clear();
+    return;
+  }
+  for (int32_t I = 0; I < FForm.ControlCount(); ++I)
+    if (TControl* C = FForm.Controls(I); C->Enabled()) {
+      FHeldControls.push_back(C);
+      C->SetEnabled(false);
+    }
+  if (!FForm.MainMenu) return;
+  TMenuItem& Bar = FForm.MainMenu->Items();
+  for (int32_t I = 0; I < Bar.Count(); ++I)
+    if (TMenuItem* M = Bar.Items(I); M->Enabled()) {
+      FHeldMenus.push_back(M);
+      M->SetEnabled(false);
+    }
 }
 
 void TLoadScope::Progress(int64_t Done, int64_t Total) {
   if (RequireWidgetSet().GetTickCount64() - FStart < FForm.LoadProgressDelay) return;
   if (FShownPercent < 0) {
-    FForm.SetEnabled(false);
+    HoldInput(true);
     FMemoWasVisible = FMemo.Visible();
     if (FHideMemo) FMemo.Hide();
   }

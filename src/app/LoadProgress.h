@@ -7,8 +7,11 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
+class TControl;
 class TFileMemo;
+class TMenuItem;
 class TTabbedMainText;
 
 // Reads through to Source; after each read, OnProgress hears the bytes read so far and
@@ -32,9 +35,10 @@ private:
 
 // One document's load or long command. The window counts as loading for the scope's life, so
 // that commands leave the documents alone. Once it has run for the window's LoadProgressDelay,
-// the window stops taking input, a loading document hides (its lines are half built), the
-// status bar shows "<Activity>: n%" ("Loading <name>: n%") and pending events are handled at
-// each progress report.
+// the window's controls and menu stop taking input (the window itself still hears keys, which
+// it swallows, so that Escape can ask the command to stop), a loading document hides (its
+// lines are half built), the status bar shows "<Activity>: n%" ("Loading <name>: n%") and
+// pending events are handled at each progress report.
 class TLoadScope : public TLoadTicket {
 public:
   TLoadScope(TTabbedMainText& Form, TFileMemo& Memo, std::string Activity, bool HideMemo);
@@ -43,8 +47,12 @@ public:
   TLoadScope& operator=(const TLoadScope&) = delete;
 
   void Progress(int64_t Done, int64_t Total) override;
+  bool StopRequested() const override;
 
 private:
+  // Disables, or enables again, what was enabled of the window's controls and menu.
+  void HoldInput(bool Hold);
+
   TTabbedMainText& FForm;
   TFileMemo& FMemo;
   std::string FActivity;
@@ -52,4 +60,6 @@ private:
   int64_t FStart;
   int FShownPercent = -1;  // -1 while the progress is not shown
   bool FMemoWasVisible = false;
+  std::vector<TControl*> FHeldControls;
+  std::vector<TMenuItem*> FHeldMenus;
 };

@@ -108,9 +108,12 @@ void TTabbedMainText::UpdateActions() {
   Panels[pnRecording].SetText(Memo->Recording() ? "Recording" : "");
 }
 
-// Keys that arrive while a file loads are swallowed.
+// Keys that arrive while a file loads or a long command runs are swallowed; Escape asks the
+// command to stop.
 bool TTabbedMainText::IsShortCut(uint16_t Key, TShiftState Shift) {
-  return Loading() || TCustomForm::IsShortCut(Key, Shift);
+  if (!Loading()) return TCustomForm::IsShortCut(Key, Shift);
+  if (Key == VK_ESCAPE && Shift.Empty()) FStopRequested = true;
+  return true;
 }
 
 void TTabbedMainText::ChangeScale(int32_t M, int32_t D) {

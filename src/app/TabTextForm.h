@@ -185,6 +185,7 @@ private:
 
   friend class TLoadScope;
   int FLoading = 0;
+  bool FStopRequested = false;  // Escape was pressed during the running long command
   int32_t FLastMouseX = 0;
   // Activation runs while a reload question is open; one round of questions at a time.
   bool FCheckingAges = false;

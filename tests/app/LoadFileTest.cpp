@@ -209,7 +209,7 @@ TEST_F(LoadFile, LongLoadShowsProgressAndKeepsCommandsAwayFromTheDocuments) {
   bool EnabledMeanwhile = true, OpenedMeanwhile = true;
   App.QueueAsyncCall([&] {
     Status = Form->StatusBar->Panels()[4].Text();
-    EnabledMeanwhile = Form->Enabled();
+    EnabledMeanwhile = Form->PageControl->Enabled() || Item("FileItem").Enabled();
     Form->Close();  // would ask about other.txt, and no answer is scripted
     Form->FormDropFiles(Form, {Path("late.txt")});
     OpenedMeanwhile = Form->LoadFile(Path("late.txt"), nullptr);
@@ -225,7 +225,7 @@ TEST_F(LoadFile, LongLoadShowsProgressAndKeepsCommandsAwayFromTheDocuments) {
   EXPECT_EQ(M.Lines().Count(), 100000);
   EXPECT_EQ(M.Lines().Get(99999), "line 99999" + std::string(24, '.'));
   EXPECT_TRUE(M.Visible());
-  EXPECT_TRUE(Form->Enabled());
+  EXPECT_TRUE(Form->PageControl->Enabled() && Item("FileItem").Enabled());
   EXPECT_EQ(Form->StatusBar->Panels()[4].Text(), "");
   Form->LoadFile(Path("late.txt"), nullptr);
   EXPECT_EQ(Captions(), "other.txt big.txt late.txt");

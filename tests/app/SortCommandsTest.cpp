@@ -64,7 +64,7 @@ TEST_F(SortCommands, LongSortShowsProgressAndKeepsTheDocumentsAlone) {
   bool EnabledMeanwhile = true;
   App.QueueAsyncCall([&] {
     Status = Form->StatusBar->Panels()[4].Text();
-    EnabledMeanwhile = Form->Enabled();
+    EnabledMeanwhile = Form->PageControl->Enabled() || Item("FileItem").Enabled();
     Form->Close();  // would ask about the change, and no answer is scripted
   });
   Item("SortUp").Click();
@@ -72,7 +72,7 @@ TEST_F(SortCommands, LongSortShowsProgressAndKeepsTheDocumentsAlone) {
   EXPECT_FALSE(EnabledMeanwhile);
   EXPECT_TRUE(WS.Dialogs().empty());
   EXPECT_FALSE(App.Terminated());
-  EXPECT_TRUE(Form->Enabled());
+  EXPECT_TRUE(Form->PageControl->Enabled() && Item("FileItem").Enabled());
   EXPECT_EQ(Form->StatusBar->Panels()[4].Text(), "");
   for (int32_t I = 1; I < M.Lines().Count(); ++I) ASSERT_LE(M.Lines().Get(I - 1), M.Lines().Get(I)) << I;
   EXPECT_EQ(M.Lines().Get(M.Lines().Count() - 1), "999");
