@@ -54,8 +54,9 @@ int32_t TEditLog::ReplaceRest(const std::string& FindText, const std::string& Re
   const int32_t From = P.Y;
   std::unique_ptr<TLongCommand> Command = BeginLongCommand("Replacing");
   int32_t Count = 0;
+  const TDelta Delta = CompilePattern(FindText, Options);
   TElementRect Found;
-  while (SearchStrings(L, P, Options, FindText, Found)) {
+  while (Scanner(L, Delta, P, Options, Found)) {
     const TElementPoint After = ReplaceMatch(L, Found, Pieces);
     // Forwards the search goes on after the replacement, backwards before it: never into it.
     P = Forward ? After : Found.TopLeft();

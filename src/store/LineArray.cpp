@@ -116,6 +116,37 @@ void TLineArray::Delete(int32_t I) {
   FIndex.Erase(I);
 }
 
+std::string_view TLineArray::ViewRun(int32_t I, bool Forward, int32_t MaxLines, int32_t& First, int32_t& N) const {
+  const uint64_t W = FIndex.Get(I);
+  First = I;
+  N = 1;
+  if (!IsView(W) || BlockOf(W) == 0) return Decode(W);
+  const int B = BlockOf(W);
+  uint64_t Start = ViewOffset(W), End = Start + ViewLength(W);
+  // Each line but the last must have ended in a lone line feed, right where the next begins.
+  auto Joins = [B](uint64_t Line, uint64_t Next) {
+    return IsView(Line) && IsView(Next) && BlockOf(Line) == B && BlockOf(Next) == B && TerminatedBy(Line) == tmLF &&
+           ViewOffset(Line) + ViewLength(Line) + 1 == ViewOffset(Next);
+  };
+  if (Forward) {
+    for (uint64_t Last = W; N < MaxLines && I + N < Count(); ++N) {
+      const uint64_t Next = FIndex.Get(I + N);
+      if (!Joins(Last, Next)) break;
+      End = ViewOffset(Next) + ViewLength(Next);
+      Last = Next;
+    }
+  } else {
+    for (uint64_t Next = W; N < MaxLines && First > 0; ++N) {
+      const uint64_t Line = FIndex.Get(First - 1);
+      if (!Joins(Line, Next)) break;
+      Start = ViewOffset(Line);
+      --First;
+      Next = Line;
+    }
+  }
+  return {FBlocks[B].Data + Start, static_cast<size_t>(End - Start)};
+}
+
 // A gather from a copy of the words reads them in any order at once; following the permutation's
 // cycles in place waits on each read in turn, several times slower on a large text.
 void TLineArray::Permute(TPermutation& Order, bool Forward) noexcept {
@@ -244,7 +275,6 @@ TLineArray::TInserted TLineArray::InsertText(int32_t I, std::string_view Text) {
 // Words are swapped in place where a line meets a line; only the difference moves the index.
 void TLineArray::SwapLines(int32_t I, int32_t N, TLineStack& Out, TLineStack& In, int32_t M) {
   const size_t From = In.FWords.size() - static_cast<size_t>(M);
-  Out.FWords.reserve(Out.FWords.size() + static_cast<size_t>(N));
   const int32_t Common = std::min(N, M);
   for (int32_t J = 0; J < Common; ++J) {
     uint64_t& Slot = FIndex.At(I + J);

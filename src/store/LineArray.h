@@ -69,6 +69,10 @@ public:
   int32_t Count() const { return FIndex.Count(); }
   // Indexes are checked by the caller. A view stays valid until the next change.
   std::string_view View(int32_t I) const { return Decode(FIndex.Get(I)); }
+  // Lines I.. (Forward) or ..I, as many as lie one after another in a block with a single line
+  // feed between them, up to MaxLines: their bytes, the breaks between them included; First and
+  // N tell which lines. At least line I.
+  std::string_view ViewRun(int32_t I, bool Forward, int32_t MaxLines, int32_t& First, int32_t& N) const;
   void Set(int32_t I, std::string S);
   void Insert(int32_t I, std::string S);
   void Delete(int32_t I);
