@@ -25,7 +25,7 @@ int64_t TProgressStream::Write(const void*, int64_t) { return -1; }
 TLoadScope::TLoadScope(TTabbedMainText& Form, TFileMemo& Memo, std::string Activity, bool IsLoad)
     : FForm(Form), FMemo(Memo), FActivity(std::move(Activity)), FIsLoad(IsLoad),
       FStart(RequireWidgetSet().GetTickCount64()) {
-  ++FForm.FLoading;
+  if (FForm.FLoading++ == 0) FForm.FStopRequested = false;
   FForm.FLoadScope = this;
 }
 
@@ -45,6 +45,8 @@ TLoadScope::~TLoadScope() {
     Application->QueueAsyncCall([Form] { Form->Close(); });
   }
 }
+
+bool TLoadScope::StopRequested() const { return FForm.FStopRequested; }
 
 void TLoadScope::Progress(int64_t Done, int64_t Total) {
   const int64_t Now = RequireWidgetSet().GetTickCount64();

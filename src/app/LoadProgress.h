@@ -7,8 +7,11 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
+class TControl;
 class TFileMemo;
+class TMenuItem;
 class TTabbedMainText;
 
 // Reads through to Source; after each read, OnProgress hears the bytes read so far and
@@ -35,7 +38,8 @@ private:
 // its lines are read, and the lines so far as they arrive; once the scope has run for the
 // window's LoadProgressDelay, the status bar shows "<Activity>: n%" ("Loading <name>: n%").
 // Whenever it handles pending events meanwhile, the window takes no input but the request to
-// cancel a load (Escape, closing its tab or the window), which ends the load with EAbort. A close
+// cancel a load (Escape, closing its tab or the window), which ends the load with EAbort, or to
+// stop a long command (Escape). A close
 // of the window asked for during a long command is done once the command ends.
 class TLoadScope : public TLoadTicket {
 public:
@@ -46,6 +50,7 @@ public:
 
   void Progress(int64_t Done, int64_t Total) override;
   // Asked from an event handled meanwhile; a long command other than a load goes on (false).
+  bool StopRequested() const override;
   bool Cancel() { return FCancelled = FIsLoad; }
 
   // How often the lines that arrived are shown once more than a screen has.

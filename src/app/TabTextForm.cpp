@@ -112,11 +112,13 @@ void TTabbedMainText::UpdateActions() {
   Panels[pnRecording].SetText(Memo->Recording() ? "Recording" : "");
 }
 
-// Keys that arrive while a file loads are swallowed, but those that cancel it.
+// Keys that arrive while a file loads or a long command runs are swallowed, but those that
+// cancel a load or ask the command to stop.
 bool TTabbedMainText::IsShortCut(uint16_t Key, TShiftState Shift) {
   if (!Loading()) return TCustomForm::IsShortCut(Key, Shift);
-  if ((Key == VK_ESCAPE && Shift.Empty()) || ShortCut(Key, Shift) == MenuItem("ClosePageItem").ShortCut())
-    CancelLoad();
+  const bool Escape = Key == VK_ESCAPE && Shift.Empty();
+  if (Escape) FStopRequested = true;
+  if (Escape || ShortCut(Key, Shift) == MenuItem("ClosePageItem").ShortCut()) CancelLoad();
   return true;
 }
 

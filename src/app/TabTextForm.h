@@ -211,6 +211,7 @@ private:
   TLoadScope* FLoadScope = nullptr;
   // The window was asked to close while a load or long command ran: it closes when that ends.
   bool FCloseWhenIdle = false;
+  bool FStopRequested = false;  // Escape was pressed during the running long command
   int32_t FLastMouseX = 0;
   // Activation runs while a reload question is open; one round of questions at a time.
   bool FCheckingAges = false;

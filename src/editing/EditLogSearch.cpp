@@ -35,7 +35,9 @@ bool TEditLog::Search(const std::string& S, TFindOptions Options) {
 }
 
 int32_t TEditLog::Replace(const std::string& FindText, const std::string& ReplaceText, TFindOptions Options) {
-  if (FindText.empty()) return 0;
+  // Carriage returns are left out of a search: a find text of nothing else would be found at
+  // the caret without end.
+  if (FindText.find_first_not_of('\r') == std::string::npos) return 0;
   InternalRecord(pbReplace);
   RecordOptions(Options);
   RecordString(FindText);
@@ -50,18 +52,13 @@ int32_t TEditLog::Replace(const std::string& FindText, const std::string& Replac
     MessageDlg(CannotFindMessage(FindText), mtInformation, {mbOK});
     return 0;
   }
-  int32_t Count = 0;
-  while (Found) {
-    const TCharPoint Start = SelRect().TopLeft();
-    SetSelText(ReplaceText);
-    SetSelRect(TCharRect::Of(Start, CaretPos()));
-    if (!Options.Contains(frDown)) SetCaretPos(Start);
-    CaretTargetIsHere();
-    ++Count;
-    if (!Options.Contains(frReplaceAll)) break;
-    Found = Search(FindText, Options);
-  }
-  return Count;
+  if (!Found) return 0;
+  const TCharPoint Start = SelRect().TopLeft();
+  SetSelText(ReplaceText);
+  SetSelRect(TCharRect::Of(Start, CaretPos()));
+  if (!Options.Contains(frDown)) SetCaretPos(Start);
+  CaretTargetIsHere();
+  return Options.Contains(frReplaceAll) ? 1 + ReplaceRest(FindText, ReplaceText, Options) : 1;
 }
 
 void TEditLog::DoReplace(TObject* Sender) {

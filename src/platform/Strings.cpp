@@ -17,6 +17,12 @@ std::string_view TStrings::View(int32_t Index) const {
   return FViewCopy;
 }
 
+std::string_view TStrings::ViewRun(int32_t Index, bool, int32_t, int32_t& First, int32_t& N) const {
+  First = Index;
+  N = 1;
+  return View(Index);
+}
+
 int32_t TStrings::Add(std::string S) {
   int32_t Index = Count();
   Insert(Index, std::move(S));

@@ -20,6 +20,10 @@ public:
   // The line without a copy, for painting, searching and saving. Valid until the next change
   // of the list (for lists that compute their lines: until the next View).
   virtual std::string_view View(int32_t Index) const;
+  // Lines Index.. (Forward) or ..Index that lie one after another in memory with a line feed
+  // between them, up to MaxLines: their bytes, breaks included, so that a search reads them as
+  // one piece; First and N tell which lines. At least line Index; here, only that line.
+  virtual std::string_view ViewRun(int32_t Index, bool Forward, int32_t MaxLines, int32_t& First, int32_t& N) const;
   virtual void Put(int32_t Index, std::string S) = 0;
   virtual void Insert(int32_t Index, std::string S) = 0;  // 0 <= Index <= Count
   virtual int32_t Add(std::string S);                     // returns the new line's index
@@ -65,6 +69,10 @@ public:
   std::string_view View(int32_t Index) const override {
     CheckIndex(Index);
     return FLines.View(Index);
+  }
+  std::string_view ViewRun(int32_t Index, bool Forward, int32_t MaxLines, int32_t& First, int32_t& N) const override {
+    CheckIndex(Index);
+    return FLines.ViewRun(Index, Forward, MaxLines, First, N);
   }
   void Put(int32_t Index, std::string S) override;
   void Insert(int32_t Index, std::string S) override;

@@ -4,6 +4,7 @@
 #include "store/LineSplit.h"
 #include "store/WriteBuffer.h"
 
+#include <algorithm>
 #include <memory>
 #include <new>
 
@@ -21,6 +22,41 @@ TLineRun& TLineRun::operator=(TLineRun&& Other) noexcept {
 void TLineRun::Free() noexcept {
   if (FOwner) FWords.ForEach([this](uint64_t W) { FOwner->Free(W); });
   FWords.Clear();
+}
+
+// ---- stacks ------------------------------------------------------------------------------------
+
+void TLineStack::PushWord(uint64_t W) {
+  FWords.push_back(W);
+  FBytes += FOwner->HeldBytes(W);
+}
+
+void TLineStack::Push(std::string Line) {
+  uint64_t W = TLineArray::Encode(std::move(Line));
+  try {
+    PushWord(W);
+  } catch (...) {
+    FOwner->Free(W);
+    throw;
+  }
+}
+
+void TLineStack::Splice(size_t At, TLineStack& From, size_t First, size_t N) {
+  if (N == 0) return;
+  auto Begin = From.FWords.begin() + static_cast<std::ptrdiff_t>(First);
+  auto End = Begin + static_cast<std::ptrdiff_t>(N);
+  int64_t Moved = 0;
+  for (auto It = Begin; It != End; ++It) Moved += FOwner->HeldBytes(*It);
+  FWords.insert(FWords.begin() + static_cast<std::ptrdiff_t>(At), Begin, End);
+  From.FWords.erase(Begin, End);
+  FBytes += Moved;
+  From.FBytes -= Moved;
+}
+
+void TLineStack::Clear() noexcept {
+  for (uint64_t W : FWords) FOwner->Free(W);
+  FWords.clear();
+  FBytes = 0;
 }
 
 // ---- words -------------------------------------------------------------------------------------
@@ -78,6 +114,37 @@ void TLineArray::Insert(int32_t I, std::string S) {
 void TLineArray::Delete(int32_t I) {
   Free(FIndex.Get(I));
   FIndex.Erase(I);
+}
+
+std::string_view TLineArray::ViewRun(int32_t I, bool Forward, int32_t MaxLines, int32_t& First, int32_t& N) const {
+  const uint64_t W = FIndex.Get(I);
+  First = I;
+  N = 1;
+  if (!IsView(W) || BlockOf(W) == 0) return Decode(W);
+  const int B = BlockOf(W);
+  uint64_t Start = ViewOffset(W), End = Start + ViewLength(W);
+  // Each line but the last must have ended in a lone line feed, right where the next begins.
+  auto Joins = [B](uint64_t Line, uint64_t Next) {
+    return IsView(Line) && IsView(Next) && BlockOf(Line) == B && BlockOf(Next) == B && TerminatedBy(Line) == tmLF &&
+           ViewOffset(Line) + ViewLength(Line) + 1 == ViewOffset(Next);
+  };
+  if (Forward) {
+    for (uint64_t Last = W; N < MaxLines && I + N < Count(); ++N) {
+      const uint64_t Next = FIndex.Get(I + N);
+      if (!Joins(Last, Next)) break;
+      End = ViewOffset(Next) + ViewLength(Next);
+      Last = Next;
+    }
+  } else {
+    for (uint64_t Next = W; N < MaxLines && First > 0; ++N) {
+      const uint64_t Line = FIndex.Get(First - 1);
+      if (!Joins(Line, Next)) break;
+      Start = ViewOffset(Line);
+      --First;
+      Next = Line;
+    }
+  }
+  return {FBlocks[B].Data + Start, static_cast<size_t>(End - Start)};
 }
 
 // A gather from a copy of the words reads them in any order at once; following the permutation's
@@ -206,6 +273,36 @@ TLineArray::TInserted TLineArray::InsertText(int32_t I, std::string_view Text) {
   Result.Lines = Run.Count();
   InsertRun(I, std::move(Run));
   return Result;
+}
+
+// Words are swapped in place where a line meets a line; only the difference moves the index.
+void TLineArray::SwapLines(int32_t I, int32_t N, TLineStack& Out, TLineStack& In, int32_t M) {
+  const size_t From = In.FWords.size() - static_cast<size_t>(M);
+  const int32_t Common = std::min(N, M);
+  for (int32_t J = 0; J < Common; ++J) {
+    uint64_t& Slot = FIndex.At(I + J);
+    Out.PushWord(Slot);
+    Slot = In.FWords[From + static_cast<size_t>(J)];
+    In.FBytes -= HeldBytes(Slot);
+  }
+  // A few lines move one by one; a bulk move first rebuilds the chunk starts.
+  constexpr int32_t FewLines = 16;
+  for (int32_t J = Common; J < N; ++J) Out.PushWord(FIndex.Get(I + J));
+  if (N - Common > FewLines)
+    FIndex.TakeRun(I + Common, N - Common);  // the words live on in Out
+  else
+    for (int32_t J = Common; J < N; ++J) FIndex.Erase(I + Common);
+  TWordRun Run;
+  for (int32_t J = Common; J < M; ++J) {
+    const uint64_t W = In.FWords[From + static_cast<size_t>(J)];
+    In.FBytes -= HeldBytes(W);
+    if (M - Common > FewLines)
+      Run.PushBack(W);
+    else
+      FIndex.Insert(I + J, W);
+  }
+  if (Run.Count() > 0) FIndex.InsertRun(I + Common, std::move(Run));
+  In.FWords.resize(From);
 }
 
 TLineRun TLineArray::Take(int32_t I, int32_t N) { return TLineRun(this, FIndex.TakeRun(I, N)); }

@@ -12,6 +12,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class TLineArray;
 
@@ -34,6 +35,31 @@ enum class TLineEnd;
   TWordRun FWords;
 };
 
+// Lines held outside their array, last in first out: what a run of replacements took out, kept
+// to be put back. Like a run, it belongs to the array that made it, which must outlive it.
+class TLineStack {
+public:
+  explicit TLineStack(TLineArray& Owner) : FOwner(&Owner) {}
+  ~TLineStack() { Clear(); }
+  TLineStack(const TLineStack&) = delete;
+  TLineStack& operator=(const TLineStack&) = delete;
+  size_t Count() const { return FWords.size(); }
+  // What holding the lines costs: a word each, and the text of those that are no view into a
+  // block (a loaded line's text stays in its block anyway).
+  int64_t Bytes() const { return FBytes; }
+  void Push(std::string Line);
+  // Moves From's lines [First, First + N) to position At of this stack, keeping their order.
+  void Splice(size_t At, TLineStack& From, size_t First, size_t N);
+  void Clear() noexcept;
+
+private:
+  friend class TLineArray;
+  void PushWord(uint64_t W);
+  TLineArray* FOwner;
+  std::vector<uint64_t> FWords;
+  int64_t FBytes = 0;
+};
+
 class TLineArray : private TLineWord {
 public:
   TLineArray() { FBlocks[0].Data = ""; }
@@ -44,6 +70,10 @@ public:
   int32_t Count() const { return FIndex.Count(); }
   // Indexes are checked by the caller. A view stays valid until the next change.
   std::string_view View(int32_t I) const { return Decode(FIndex.Get(I)); }
+  // Lines I.. (Forward) or ..I, as many as lie one after another in a block with a single line
+  // feed between them, up to MaxLines: their bytes, the breaks between them included; First and
+  // N tell which lines. At least line I.
+  std::string_view ViewRun(int32_t I, bool Forward, int32_t MaxLines, int32_t& First, int32_t& N) const;
   void Set(int32_t I, std::string S);
   void Insert(int32_t I, std::string S);
   void Delete(int32_t I);
@@ -69,6 +99,9 @@ public:
   // Moves lines I..I+N-1 out, and back in (to any place) without copying their text.
   TLineRun Take(int32_t I, int32_t N);
   void InsertRun(int32_t I, TLineRun&& Run);
+  // Lines I..I+N-1 go onto Out, in order, and the top M lines of In take their place, in their
+  // order; no line's text is copied.
+  void SwapLines(int32_t I, int32_t N, TLineStack& Out, TLineStack& In, int32_t M);
 
   // Heap bytes of the line words, blocks and owned copies left out.
   int64_t IndexBytes() const { return FIndex.Bytes(); }
@@ -78,6 +111,7 @@ public:
 
 private:
   friend class TLineRun;
+  friend class TLineStack;
   static TTerminator TerminatorOf(TLineEnd Ending);
   static uint64_t Encode(std::string S);  // an owned copy, or the empty view
   std::string_view Decode(uint64_t W) const {
@@ -85,6 +119,9 @@ private:
     return {FBlocks[BlockOf(W)].Data + ViewOffset(W), static_cast<size_t>(ViewLength(W))};
   }
   void Free(uint64_t W) noexcept;
+  int64_t HeldBytes(uint64_t W) const {
+    return static_cast<int64_t>(sizeof W) + (IsView(W) ? 0 : static_cast<int64_t>(Decode(W).size()));
+  }
   void FreeOwned();
   // A block slot no view uses, or 0 when all are taken.
   int FreeBlock() const;

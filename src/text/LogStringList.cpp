@@ -101,6 +101,59 @@ void TLogStringList::Permute(TPermutation Order) {
   MoveLines(A.Order, true);
 }
 
+void TLogStringList::ReplaceLines(int32_t Index, int32_t N, std::vector<std::string> NewLines) {
+  if (Index < 0 || Index > Count()) IndexError(Index);
+  if (N < 0 || N > Count() - Index) IndexError(Index + N);
+  const auto M = static_cast<int32_t>(NewLines.size());
+  if (N == 0 && M == 0) return;
+  RegisterReplace(Index, N, M);
+  TLineEdits* Edits = FRecordUndo ? &ReplaceRecord() : nullptr;
+  Changing();
+  if (Edits) {
+    const int64_t Before = Edits->Bytes();
+    Edits->Replace(Index, N, std::move(NewLines));
+    FUndoSize += Edits->Bytes() - Before;
+  } else {
+    TLineEdits(LineArray()).Replace(Index, N, std::move(NewLines));
+  }
+  Changed();
+}
+
+// As Removed puts or deletes and Inserted puts or inserts at Index would register.
+void TLogStringList::RegisterReplace(int32_t Index, int32_t Removed, int32_t Inserted) {
+  UpdateRange(Index);
+  UpdateRange(Removed == Inserted ? Index + Removed - 1 : std::max(Count(), Count() - Removed + Inserted));
+  ShiftContent(Index + std::min(Removed, Inserted), Inserted - Removed);
+  if (Inserted > 0) {
+    AddContent(Index);
+    AddContent(Index + Inserted - 1);
+  }
+}
+
+// Replacements in a row within one step share the item of the first.
+TLineEdits& TLogStringList::ReplaceRecord() {
+  if (FUpdating && !FStepCaret && CanUndo() && FNextUndoItem + 1 == static_cast<int32_t>(FUndoList->size())) {
+    TUndoAction& A = (*FUndoList)[FNextUndoItem];
+    if (A.Action == aReplaceLines && !A.Flags.Contains(unEndUpdate)) return *A.Edits;
+  }
+  TUndoAction& A = NextUndoAction(0);
+  A.Action = aReplaceLines;
+  A.Edits = std::make_unique<TLineEdits>(LineArray());
+  return *A.Edits;
+}
+
+void TLogStringList::ReplayEdits(TUndoAction& Item, bool Forward) {
+  auto Visit = [this](int32_t Index, int32_t Removed, int32_t Inserted) { RegisterReplace(Index, Removed, Inserted); };
+  const int64_t Before = Item.Edits->Bytes();
+  Changing();
+  if (Forward)
+    Item.Edits->Redo(Visit);
+  else
+    Item.Edits->Undo(Visit);
+  FUndoSize += Item.Edits->Bytes() - Before;
+  Changed();
+}
+
 void TLogStringList::MoveLines(TPermutation& Order, bool Forward) {
   if (Order.Count() != Count()) IndexError(Order.Count());
   UpdateRange(0);
@@ -327,6 +380,10 @@ void TLogStringList::FreeUndoItem(TUndoAction& Item) {
     FUndoSize -= Item.Order.Bytes();
     Item.Order = TPermutation();
   }
+  if (Item.Action == aReplaceLines && Item.Edits) {
+    FUndoSize -= Item.Edits->Bytes();
+    Item.Edits.reset();
+  }
 }
 
 void TLogStringList::ClearUndoListFrom(int32_t Index) {
@@ -434,6 +491,7 @@ void TLogStringList::Undo() {
         case aPoint: Caret = A.Point; break;
         case aInsertLines: UndoInsertLines(A); break;
         case aPermute: MoveLines(A.Order, false); break;
+        case aReplaceLines: ReplayEdits(A, false); break;
       }
       FModified = A.Flags.Contains(unModified);
       --FNextUndoItem;
@@ -454,6 +512,7 @@ void TLogStringList::Redo() {
         case aPoint: Caret = A.Point; break;
         case aInsertLines: RedoInsertLines(A); break;
         case aPermute: MoveLines(A.Order, true); break;
+        case aReplaceLines: ReplayEdits(A, true); break;
       }
       ++FNextUndoItem;
       if (A.Flags.Contains(unEndUpdate)) break;

@@ -4,10 +4,12 @@
 
 #include "base/Types.h"
 #include "platform/Strings.h"
+#include "store/LineEdits.h"
 #include "store/Permutation.h"
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,12 +24,13 @@ using TLogChangedEvent =
 
 enum TUndoFlag { unModified, unEndUpdate };
 using TUndoFlags = TSet<TUndoFlag>;
-enum TUndoActions { aPut, aDelete, aInsert, aExchange, aPoint, aInsertLines, aPermute };
+enum TUndoActions { aPut, aDelete, aInsert, aExchange, aPoint, aInsertLines, aPermute, aReplaceLines };
 
 // One reversible change. Line is the text kept by aPut, aDelete and aInsert; Number the line of
 // those three; Line1 and Line2 the lines of aExchange; Point the caret of aPoint. aInsertLines
 // inserted Count lines (Bytes of text) at Number; while it is undone, Run holds those lines.
-// aPermute reordered every line by Order.
+// aPermute reordered every line by Order. aReplaceLines holds Edits, replacements made one after
+// another, each replaced line kept once.
 struct TUndoAction {
   TUndoFlags Flags;
   std::string Line;
@@ -40,6 +43,7 @@ struct TUndoAction {
   int64_t Bytes = 0;
   TLineRun Run;
   TPermutation Order;
+  std::unique_ptr<TLineEdits> Edits;
 };
 
 // Bounds of the history, which is trimmed from the front (in halves) when either is reached.
@@ -66,6 +70,10 @@ public:
   // Puts line Order.From(I) at I, for every line (Order.Count() == Count()). One undo item
   // holding Order, which undo and redo move the lines along: no line's text is copied.
   void Permute(TPermutation Order);
+  // Replaces lines Index..Index+N-1 by NewLines. Replacements made one after another inside one
+  // update bracket share one undo item that keeps each replaced line once, so a Replace All of
+  // millions of matches stays one step within the history's limits.
+  void ReplaceLines(int32_t Index, int32_t N, std::vector<std::string> NewLines);
 
   virtual void Undo();
   virtual void Redo();
@@ -133,6 +141,9 @@ private:
   void InsertRun(int32_t Index, TLineRun&& Run);
   TLineRun TakeLines(int32_t Index, int32_t N);
   void MoveLines(TPermutation& Order, bool Forward);
+  void RegisterReplace(int32_t Index, int32_t Removed, int32_t Inserted);
+  TLineEdits& ReplaceRecord();
+  void ReplayEdits(TUndoAction& Item, bool Forward);
   void DoLogChange();
   void CloseUndoStep();
   TUndoAction& NextUndoAction(int64_t Size);

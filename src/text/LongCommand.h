@@ -9,4 +9,7 @@ public:
   virtual ~TLongCommand() = default;
   // Done of Total steps are done.
   virtual void Progress(int64_t Done, int64_t Total) = 0;
+  // The user asked the command to stop (Escape); a command that can stop part way asks after
+  // each progress report.
+  virtual bool StopRequested() const { return false; }
 };

@@ -1,5 +1,5 @@
-// The search engine. A cursor holds the view of the line it stands on, so the skip loop touches
-// the line store only when it crosses a line break.
+// The search engine. A cursor holds a span of lines that lie one after another in memory, so the
+// skip loop reads a loaded text as one piece and touches the line store only between spans.
 #include "text/SrchStrs.h"
 
 #include "platform/Strings.h"
@@ -12,19 +12,34 @@ namespace {
 
 constexpr uint8_t LineBreak = 10;
 
-// A place in the stream: before byte X of line Y, (length, Y) before its line break, (0, Count)
-// the end of the text.
+// A place in the stream: X bytes into a span of lines that lie one after another in memory (a
+// run of loaded lines, or a single line), which the skip loop reads as one piece of the stream;
+// the span's last line break is not in it but read as 10. A span of no lines at Count is the
+// end of the text. Spans grow as the scan goes on, so a search that ends near its start reads
+// few lines ahead.
 class TCursor {
 public:
-  TCursor(const TStrings& Lines, TElementPoint P) : FLines(&Lines), FCount(Lines.Count()) {
-    Y = std::clamp(P.Y, 0, FCount);
-    Load();
-    X = Y < FCount ? std::clamp<int64_t>(P.X.V, 0, Length()) : 0;
+  TCursor(const TStrings& Lines, TElementPoint P, bool Forward) : FLines(&Lines), FCount(Lines.Count()) {
+    const int32_t Y = std::clamp(P.Y, 0, FCount);
+    Load(Y, Forward);
+    if (AtEnd()) return;
+    const int64_t Start = Forward ? 0 : LineStart(Length());
+    X = Start + std::clamp<int64_t>(P.X.V, 0, Forward ? LineEnd(0) : Length() - Start);
   }
 
-  TElementPoint Point() const { return {ElementX(static_cast<int32_t>(X)), Y}; }
-  bool AtEnd() const { return Y >= FCount; }
-  bool AtStart() const { return Y == 0 && X == 0; }
+  TElementPoint Point() const {
+    if (AtEnd()) return {ElementX(0), FCount};
+    int32_t Y = FFirst;
+    int64_t Start = 0;
+    const char* S = FSpan.data();
+    for (const void* B; (B = std::memchr(S + Start, '\n', static_cast<size_t>(X - Start))) != nullptr;) {
+      Start = static_cast<const char*>(B) - S + 1;
+      ++Y;
+    }
+    return {ElementX(static_cast<int32_t>(X - Start)), Y};
+  }
+  bool AtEnd() const { return FFirst >= FCount; }
+  bool AtStart() const { return FFirst == 0 && X == 0; }
   // The byte after this place; the end of the text reads as a line break.
   uint8_t After() const { return X < Length() ? Byte(X) : LineBreak; }
   // The byte before this place; the start of the text reads as a line break.
@@ -36,10 +51,10 @@ public:
     C.X += N;
     while (C.X > C.Length()) {
       C.X -= C.Length() + 1;
-      if (!C.NextLine()) return false;
+      if (!C.NextSpan()) return false;
     }
     while (C.X < 0) {
-      if (!C.PreviousLine()) return false;
+      if (!C.PreviousSpan()) return false;
       C.X += C.Length() + 1;
     }
     *this = C;
@@ -72,7 +87,7 @@ public:
         continue;
       }
       At -= N + 1;
-      if (!NextLine() || AtEnd()) return false;
+      if (!NextSpan() || AtEnd()) return false;
     }
   }
 
@@ -81,15 +96,26 @@ public:
     int64_t At = X - K;
     for (;;) {
       while (At < 0) {
-        if (!PreviousLine()) return false;
+        if (!PreviousSpan()) return false;
         At += Length() + 1;
       }
-      const int32_t Shift = Delta[At < Length() ? Byte(At) : LineBreak];
-      if (Shift == 0) {
-        X = At;
-        return true;
+      const uint8_t* S = Data();
+      while (At >= 0 && At < Length()) {
+        const int32_t Shift = Delta[S[At]];
+        if (Shift == 0) {
+          X = At;
+          return true;
+        }
+        At -= Shift;
       }
-      At -= Shift;
+      if (At >= 0) {  // on the span's line break
+        const int32_t Shift = Delta[LineBreak];
+        if (Shift == 0) {
+          X = At;
+          return true;
+        }
+        At -= Shift;
+      }
     }
   }
 
@@ -128,29 +154,50 @@ public:
   }
 
 private:
-  int64_t Length() const { return static_cast<int64_t>(FLine.size()); }
-  const uint8_t* Data() const { return reinterpret_cast<const uint8_t*>(FLine.data()); }
-  uint8_t Byte(int64_t I) const { return static_cast<uint8_t>(FLine[static_cast<size_t>(I)]); }
-  void Load() { FLine = Y >= 0 && Y < FCount ? FLines->View(Y) : std::string_view(); }
-  // To the next line (or the end of the text); X is the caller's to adjust.
-  bool NextLine() {
-    if (Y >= FCount) return false;
-    ++Y;
-    Load();
+  static constexpr int32_t FirstRun = 16;
+  static constexpr int32_t MaxRun = 1 << 16;
+
+  int64_t Length() const { return static_cast<int64_t>(FSpan.size()); }
+  const uint8_t* Data() const { return reinterpret_cast<const uint8_t*>(FSpan.data()); }
+  uint8_t Byte(int64_t I) const { return static_cast<uint8_t>(FSpan[static_cast<size_t>(I)]); }
+  // Where the line holding offset I starts, and where the line starting at I ends.
+  int64_t LineStart(int64_t I) const {
+    const size_t B = FSpan.substr(0, static_cast<size_t>(I)).rfind('\n');
+    return B == std::string_view::npos ? 0 : static_cast<int64_t>(B) + 1;
+  }
+  int64_t LineEnd(int64_t I) const {
+    const size_t B = FSpan.find('\n', static_cast<size_t>(I));
+    return B == std::string_view::npos ? Length() : static_cast<int64_t>(B);
+  }
+  // The span that starts at Line (Forward) or ends there; X is the caller's to adjust.
+  void Load(int32_t Line, bool Forward) {
+    if (Line >= FCount) {
+      FFirst = FCount;
+      FLinesIn = 0;
+      FSpan = {};
+      return;
+    }
+    FSpan = FLines->ViewRun(Line, Forward, FRun, FFirst, FLinesIn);
+    FRun = std::min(FRun * 2, MaxRun);
+  }
+  bool NextSpan() {
+    if (AtEnd()) return false;
+    Load(FFirst + FLinesIn, true);
     return true;
   }
-  bool PreviousLine() {
-    if (Y <= 0) return false;
-    --Y;
-    Load();
+  bool PreviousSpan() {
+    if (FFirst <= 0) return false;
+    Load(FFirst - 1, false);
     return true;
   }
 
   int64_t X = 0;
-  int32_t Y = 0;
   const TStrings* FLines;
   int32_t FCount;
-  std::string_view FLine;
+  int32_t FFirst = 0;
+  int32_t FLinesIn = 0;
+  int32_t FRun = FirstRun;
+  std::string_view FSpan;
 };
 
 TElementRect Span(TElementPoint A, TElementPoint B) { return TElementRect::Of(A, B); }
@@ -180,7 +227,7 @@ uint8_t NextCh(const TStrings& Lines, TElementPoint& P, bool Forward) {
 }
 
 bool MoveLocalPoint(int32_t N, const TStrings& Lines, TElementPoint& P) {
-  TCursor C(Lines, P);
+  TCursor C(Lines, P, N >= 0);
   if (!C.Move(N)) return true;
   P = C.Point();
   return false;
@@ -204,14 +251,14 @@ TDelta MakeDelta(std::string_view Pattern, bool MatchCase) {
 }
 
 bool FBound(int32_t K, const TStrings& Lines, const TDelta& Delta, TElementPoint& P, TFindOptions Options) {
-  TCursor C(Lines, P);
+  TCursor C(Lines, P, Options.Contains(frDown));
   const bool Found = Options.Contains(frDown) ? C.SkipForward(K, Delta.Delta) : C.SkipBackward(K + 1, Delta.Delta);
   if (Found) P = C.Point();
   return !Found;
 }
 
 int32_t LitEQ(std::string_view Pattern, const TStrings& Lines, TElementPoint& P, TFindOptions Options) {
-  TCursor C(Lines, P);
+  TCursor C(Lines, P, Options.Contains(frDown));
   const bool MatchCase = Options.Contains(frMatchCase);
   if (!(Options.Contains(frDown) ? C.MatchForward(Pattern, MatchCase) : C.MatchBackward(Pattern, MatchCase)))
     return 0;
@@ -224,7 +271,7 @@ bool Scanner(const TStrings& Lines, const TDelta& Delta, TElementPoint& P, TFind
   const bool Forward = Options.Contains(frDown);
   const bool MatchCase = Options.Contains(frMatchCase);
   const bool WholeWord = Options.Contains(frWholeWord);
-  TCursor Q(Lines, P);
+  TCursor Q(Lines, P, Forward);
   if (Delta.Patlen < 0) return false;
   if (Forward) {
     if (Q.AtEnd()) return false;
@@ -254,16 +301,21 @@ bool Scanner(const TStrings& Lines, const TDelta& Delta, TElementPoint& P, TFind
   }
 }
 
-bool SearchStrings(const TStrings& Lines, TElementPoint& P, TFindOptions Options, std::string_view Pattern,
-                   TElementRect& Found) {
+TDelta CompilePattern(std::string_view Pattern, TFindOptions Options) {
   std::string S;
   S.reserve(Pattern.size());
   for (char C : Pattern)
     if (C != '\r') S += C;
-  if (S.empty()) {
+  if (!Options.Contains(frDown)) std::reverse(S.begin(), S.end());
+  return MakeDelta(S, Options.Contains(frMatchCase));
+}
+
+bool SearchStrings(const TStrings& Lines, TElementPoint& P, TFindOptions Options, std::string_view Pattern,
+                   TElementRect& Found) {
+  const TDelta Delta = CompilePattern(Pattern, Options);
+  if (Delta.Patlen < 0) {
     Found = Span(P, P);
     return true;
   }
-  if (!Options.Contains(frDown)) std::reverse(S.begin(), S.end());
-  return Scanner(Lines, MakeDelta(S, Options.Contains(frMatchCase)), P, Options, Found);
+  return Scanner(Lines, Delta, P, Options, Found);
 }

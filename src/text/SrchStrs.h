@@ -33,6 +33,9 @@ struct TDelta {
 bool SearchStrings(const TStrings& Lines, TElementPoint& P, TFindOptions Options, std::string_view Pattern,
                    TElementRect& Found);
 
+// Pattern compiled as SearchStrings compiles it for Options: carriage returns left out, reversed
+// for a backward search; Patlen -1 when nothing is left. For many searches of one pattern.
+TDelta CompilePattern(std::string_view Pattern, TFindOptions Options);
 TDelta MakeDelta(std::string_view Pattern, bool MatchCase);
 bool Scanner(const TStrings& Lines, const TDelta& Delta, TElementPoint& P, TFindOptions Options,
              TElementRect& Found);

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 class MainSearch : public MainWindowTest {
@@ -71,6 +73,48 @@ TEST_F(MainSearch, ReplaceAllReportsItsCountAndSavesTheResult) {
   EXPECT_EQ(Message(), "2 replacement(s) made");
   Form->TabbedSaveExecute(nullptr);
   EXPECT_EQ(Read("s.txt"), "dog x\ndog y\n");
+}
+
+// A long Replace All shows its progress and keeps the window's controls away from the document;
+// Escape stops it, and what was made stays, reported, as one undo step.
+TEST_F(MainSearch, LongReplaceAllShowsProgressAndStopsOnEscape) {
+  std::string Big;
+  for (int I = 0; I < 20000; ++I) Big += "a\n";
+  Write("big.txt", Big);
+  TFileMemo& M = Open("big.txt");
+  Form->UpdateActions();
+  Form->LoadProgressDelay = 0;
+  std::string Status;
+  bool EnabledMeanwhile = true;
+  App.QueueAsyncCall([&] {
+    Status = Message();
+    EnabledMeanwhile = Form->PageControl->Enabled() || Item("FileItem").Enabled();
+    EXPECT_TRUE(WS.KeyDown(*Form, VK_ESCAPE));
+  });
+  TLogReplaceDialog& Replacer = *M.ReplaceDialogComponent();
+  Replacer.SetFindText("a");
+  Replacer.SetReplaceText("b");
+  TFindOptions Options;
+  Options.Include(frDown);
+  Replacer.SetOptions(Options);
+  Replacer.LastOption = frReplaceAll;
+  Replacer.DoReplace(nullptr);
+  EXPECT_EQ(Status.rfind("Replacing big.txt: ", 0), 0u) << Status;
+  EXPECT_FALSE(EnabledMeanwhile);
+  EXPECT_TRUE(Form->PageControl->Enabled() && Item("FileItem").Enabled());
+  const std::string Stopped = M.Lines().GetText();
+  const auto Made = std::count(Stopped.begin(), Stopped.end(), 'b');
+  EXPECT_GT(Made, 1);
+  EXPECT_LT(Made, 20000);
+  EXPECT_EQ(Message(), std::to_string(Made) + " replacement(s) made");
+  M.Undo();
+  EXPECT_EQ(M.Lines().GetText(), Big);
+  M.Redo();
+  EXPECT_EQ(M.Lines().GetText(), Stopped);
+  // The next long command is not stopped by the Escape of this one.
+  M.SetCaretPos(CharPoint(0, 0));
+  Options.Include(frReplaceAll);
+  EXPECT_EQ(M.Replace("a", "c", Options), 20000 - Made);
 }
 
 }  // namespace

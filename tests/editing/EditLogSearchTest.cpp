@@ -59,34 +59,59 @@ TEST_F(EditLogSearch, SearchSelectsTheMatchAndPutsTheCaretPastIt) {
   }
 }
 
-TEST_F(EditLogSearch, ReplaceCountsAndLeavesTheTextAsTheTableSays) {
+// Replace and Replace All, across lines, changing the line count, replacing with nothing, with
+// changes on one line and on neighbouring lines in both directions: the count, the text and the
+// caret, and one undo step each way that restores the caret.
+TEST_F(EditLogSearch, ReplaceCountsLeavesTheTextAsTheTableSaysAndUndoesInOneStep) {
   struct TCase {
     const char* Before;
     const char* Find;
     const char* With;
     const char* Flags;
     int32_t Count;
-    const char* Text;
+    const char* After;
   };
   const TCase Cases[] = {
-      {"|aaa\n", "a", "ab", "DA", 3, "ababab\n"},
-      {"a|aa\n", "a", "ab", "DA", 2, "aabab\n"},
-      {"aaa|\n", "a", "ab", "A", 3, "ababab\n"},
-      {"aa|a\n", "a", "ab", "A", 2, "ababa\n"},
-      {"|x cat\ncat\n", "cat", "dog", "DA", 2, "x dog\ndog\n"},
-      {"|a\nb\na\n", "a\nb", "c", "DA", 1, "c\na\n"},
-      {"|concat cat\n", "cat", "dog", "DAW", 1, "concat dog\n"},
-      {"[A|bc a\n", "a", "x", "DCR", 1, "xbc a\n"},
-      {"|abc a\n", "a", "x", "DR", 1, "xbc a\n"},
-      {"|abc\n", "", "x", "DA", 0, "abc\n"},
-      {"|abc\n", "z", "x", "DA", 0, "abc\n"},
-      {"|abc\n", "b", "", "DA", 1, "ac\n"},
+      {"|aaa\n", "a", "ab", "DA", 3, "ababab|\n"},
+      {"a|aa\n", "a", "ab", "DA", 2, "aabab|\n"},
+      {"aaa|\n", "a", "ab", "A", 3, "|ababab\n"},
+      {"aa|a\n", "a", "ab", "A", 2, "|ababa\n"},
+      {"|x cat\ncat\n", "cat", "dog", "DA", 2, "x dog\ndog|\n"},
+      {"|a\nb\na\n", "a\nb", "c", "DA", 1, "c|\na\n"},
+      {"|concat cat\n", "cat", "dog", "DAW", 1, "concat dog|\n"},
+      {"[A|bc a\n", "a", "x", "DCR", 1, "x|bc a\n"},
+      {"|abc a\n", "a", "x", "DR", 1, "x|bc a\n"},
+      {"|abc\n", "", "x", "DA", 0, "|abc\n"},
+      {"|abc\n", "z", "x", "DA", 0, "|abc\n"},
+      {"|abc\n", "b", "", "DA", 1, "a|c\n"},
+      {"|a\nb\na\nb\n", "a\nb", "c", "DA", 2, "c\nc|\n"},
+      {"|ab\nab\n", "b\na", "X\nY\nZ", "DA", 1, "aX\nY\nZ|b\n"},
+      {"|aaa\nbab\n", "a", "", "DA", 4, "\nb|b\n"},
+      {"|x\ny\n", "\n", "", "DA", 2, "xy|\n"},
+      {"|x\nx\nx\n", "x\n", "y", "DA", 3, "yyy|\n"},
+      {"x\nx\nx|\n", "x\n", "y", "A", 2, "|yyx\n"},
+      {"|a-a\na-a\n", "a\na", "Z", "DA", 1, "a-Z|-a\n"},
+      {"|a\nb\n", "b\n", "", "DA", 1, "a\n|"},
+      {"|aa\nq\n", "a", "a\r\nb", "DA", 2, "a\nba\nb|\nq\n"},
+      {"|--\n", "-", "x", "DAW", 1, "x|-\n"},
+      {"|aa\n", "a", "aa", "DA", 2, "aaaa|\n"},
   };
   for (const TCase& C : Cases) {
     SCOPED_TRACE(C.Before + std::string(" / ") + C.Find + " -> " + C.With);
     Load(C.Before);
+    const std::string Was = Text();
+    const TCharPoint Caret = Log->CaretPos();
     EXPECT_EQ(Log->Replace(C.Find, C.With, OptionsOf(C.Flags)), C.Count);
-    EXPECT_EQ(Text(), C.Text);
+    EXPECT_EQ(State(), C.After);
+    if (C.Count == 0) continue;
+    Log->Undo();
+    EXPECT_EQ(Text(), Was);
+    EXPECT_EQ(Log->CaretPos(), Caret);
+    EXPECT_FALSE(Log->Lines().Modified());
+    Log->Redo();
+    EXPECT_EQ(State(), C.After);
+    Log->Undo();
+    EXPECT_FALSE(Log->Lines().CanUndo());
   }
   EXPECT_TRUE(WS.Dialogs().empty());
 }
@@ -113,6 +138,33 @@ TEST_F(EditLogSearch, ReplaceAllIsOneUndoStepThatRestoresTheCaret) {
   Log->Redo();
   EXPECT_EQ(Text(), "x\naabab\nbab\n");
   EXPECT_FALSE(Log->Lines().CanRedo());
+}
+
+// More replacements than the history has items for: each used to be an item of its own, so the
+// step was given up and could not be undone.
+TEST_F(EditLogSearch, ReplaceAllBeyondTheHistoryLimitIsStillOneStep) {
+  std::string Many;
+  for (int I = 0; I < 70000; ++I) Many += "a;a\n";
+  Load("|" + Many);
+  Play("Delete b");
+  ASSERT_EQ(Log->Replace("a", "c", OptionsOf("DA")), 139999);
+  EXPECT_EQ(Log->Lines().Get(69999), "c;c");
+  EXPECT_LT(Log->Lines().UndoSize(), 70000 * 64) << "each changed line is kept once";
+  Log->Undo();
+  EXPECT_EQ(State(), "b|" + Many.substr(1));
+  Log->Redo();
+  EXPECT_EQ(Log->Lines().Get(0), "b;c");
+  EXPECT_EQ(Log->Lines().Get(69999), "c;c");
+  while (Log->Lines().CanUndo()) Log->Undo();
+  EXPECT_EQ(State(), "|" + Many);
+}
+
+// A find text of carriage returns alone is an empty search, found at the caret every time.
+TEST_F(EditLogSearch, ReplaceAllOfCarriageReturnsOnlyReplacesNothing) {
+  Load("|ab\n");
+  EXPECT_EQ(Log->Replace("\r", "x", OptionsOf("DA")), 0);
+  EXPECT_EQ(Log->Replace("\r\r", "x", OptionsOf("DR")), 0);
+  EXPECT_EQ(State(), "|ab\n");
 }
 
 TEST_F(EditLogSearch, GoToLineKeepsTheColumnAndIgnoresWhatIsNoNumber) {

@@ -1,6 +1,7 @@
 // The search engine: a table of searches through its entry point, the compiled table of a known
 // pattern, the stream primitives at the text's edges, and seeded random searches checked against
 // a plain search over the joined text.
+#include "base/Streams.h"
 #include "platform/Strings.h"
 #include "text/CharPositions.h"
 #include "text/SrchStrs.h"
@@ -199,12 +200,28 @@ public:
   std::vector<int64_t> Starts;
 };
 
+// Loaded lines lie one after another in one block, which the scan reads as a piece; a line put
+// afterwards is a copy of its own that breaks the piece.
+std::unique_ptr<TStringList> LoadedLinesOf(const std::vector<std::string>& Lines, bool PutSome) {
+  std::string Text;
+  for (const std::string& S : Lines) Text += S + '\n';
+  auto L = std::make_unique<TStringList>();
+  TStringStream Stream(Text);
+  L->LoadFromStream(Stream);
+  if (PutSome)
+    for (int32_t I = 0; I < L->Count(); I += 3) L->Put(I, L->Get(I));
+  return L;
+}
+
 TEST(SrchStrs, RandomSearchesAgreeWithAPlainSearchOfTheJoinedText) {
   std::mt19937 Rng(20261214);
   const std::string Alphabet = "aAbB -\n_1\xc3";
   auto Pick = [&](int32_t Max) { return std::uniform_int_distribution<int32_t>(0, Max)(Rng); };
-  for (int Round = 0; Round < 3000; ++Round) {
-    std::vector<std::string> Lines(static_cast<size_t>(Pick(4)));
+  for (int Round = 0; Round < 6000; ++Round) {
+    // Added lines, loaded lines, and loaded lines of which some were put; long texts cross the
+    // pieces the scan reads.
+    const int Kind = Round % 3;
+    std::vector<std::string> Lines(static_cast<size_t>(Pick(Round % 4 == 3 ? 60 : 4)));
     for (std::string& L : Lines)
       for (int I = Pick(12); I > 0; --I) {
         char C = Alphabet[Pick(static_cast<int32_t>(Alphabet.size()) - 1)];
@@ -214,7 +231,7 @@ TEST(SrchStrs, RandomSearchesAgreeWithAPlainSearchOfTheJoinedText) {
     for (int I = 1 + Pick(3); I > 0; --I) Pat += Alphabet[Pick(static_cast<int32_t>(Alphabet.size()) - 1)];
     const TFindOptions O =
         OptionsOf(std::string(Pick(1) ? "D" : "U") + (Pick(1) ? "C" : "") + (Pick(1) ? "W" : ""));
-    auto List = LinesOf(Lines);
+    auto List = Kind == 0 ? LinesOf(Lines) : LoadedLinesOf(Lines, Kind == 2);
     TReference Ref(Lines);
     const int32_t Y = Pick(static_cast<int32_t>(Lines.size()));
     const int32_t X = Y < static_cast<int32_t>(Lines.size()) ? Pick(static_cast<int32_t>(Lines[Y].size())) : 0;
@@ -223,7 +240,7 @@ TEST(SrchStrs, RandomSearchesAgreeWithAPlainSearchOfTheJoinedText) {
     TElementRect Found{};
     const bool Result = SearchStrings(*List, P, O, Pat, Found);
     const std::optional<int64_t> Want = Ref.Search(From, Pat, O);
-    std::string Where = "round " + std::to_string(Round) + " from " + std::to_string(From) + " in '" + Ref.Stream +
+    std::string Where = "round " + std::to_string(Round) + " kind " + std::to_string(Kind) + " from " + std::to_string(From) + " in '" + Ref.Stream +
                         "' for '" + Pat + "'";
     ASSERT_EQ(Result, Want.has_value()) << Where;
     if (!Want) continue;
