@@ -328,7 +328,9 @@ TEST_F(BackgroundLoad, CancellingClosesTheTab) {
     EXPECT_LT(Stream.Seek(0, soCurrent), Stream.GetSize());
     App.ProcessMessages();
     EXPECT_EQ(App.Terminated(), C.WindowCloses);
-    if (!C.WindowCloses) EXPECT_EQ(Captions(), "kept.txt");
+    if (!C.WindowCloses) {
+      EXPECT_EQ(Captions(), "kept.txt");
+    }
     EXPECT_TRUE(WS.Dialogs().empty());
     EXPECT_TRUE(Form->PageControl->Enabled());
   }
