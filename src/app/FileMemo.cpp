@@ -21,6 +21,8 @@ int32_t FileAge(const std::string& FileName) {
 // A document opens at its start rather than following its end as a log does.
 TFileMemo::TFileMemo(TComponent* AOwner, TDocumentHost& AHost) : TFileMemoBase(AOwner), FHost(AHost) {
   SetAutoScroll(false);
+  // The user's text is never discarded.
+  SetMaxLines(0);
 }
 
 TTabSheet* TFileMemo::TabSheet() const { return dynamic_cast<TTabSheet*>(Owner()); }
