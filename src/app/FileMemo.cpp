@@ -128,6 +128,9 @@ void TFileMemo::CheckAge() {
 }
 
 void TFileMemo::QueryClose(bool& CanClose) {
+  CanClose = true;
+  if (OnCloseQuery) OnCloseQuery(this, CanClose);
+  if (!CanClose) return;
   CanClose = !Lines().Modified();
   if (!CanClose) {
     switch (MessageDlg(Format("File %s has been modified. Save file?", FFileName.c_str()), mtWarning,
