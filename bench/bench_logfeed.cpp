@@ -4,7 +4,9 @@
 //
 // The stream is `cat QP_BENCH_FILE` (bench/run.sh makes a 1 GB file), or else of a 200 MB file
 // made here. The log is a document's control on the headless widget set, with undo off and no
-// line limit, as standard input fills one.
+// line limit, as standard input fills one. Rates are of wall time: cat is a process of its own.
+// Memory freed by one case stays resident for the next, so give each AutoDiscardPeak case a
+// process of its own (--benchmark_filter='AutoDiscardPeak/1000000/').
 #include "EditorWindow.h"
 #include "Rss.h"
 #include "app/PipeReader.h"
@@ -112,7 +114,7 @@ void BM_AutoDiscardPeak(benchmark::State& State) {
 
 }  // namespace
 
-BENCHMARK(BM_WcL)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_PipeToLog)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_WcL)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_PipeToLog)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_AutoDiscardPeak)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_MAIN();
