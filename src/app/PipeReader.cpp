@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -37,7 +38,18 @@ void TPipeReader::Ready() {
     FWatch.reset();
     return;
   }
-  TFlagScope Inside(FInside);
+  std::optional<std::string> End;
+  {
+    TFlagScope Inside(FInside);
+    End = ReadArrived();
+  }
+  if (!End) return;
+  FWatch.reset();
+  // Last: it may free this reader.
+  FOnEnd(*End);
+}
+
+std::optional<std::string> TPipeReader::ReadArrived() {
   std::vector<char> Buffer(PieceSize);
   for (size_t Budget = 0; Budget < BudgetPerTurn;) {
     ssize_t N = read(FFd.Get(), Buffer.data(), Buffer.size());
@@ -49,10 +61,8 @@ void TPipeReader::Ready() {
       continue;
     }
     if (N < 0 && errno == EINTR) continue;
-    if (N < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
-    std::string Error = N < 0 ? SysErrorMessage(errno) : std::string();
-    FWatch.reset();
-    FOnEnd(Error);
-    return;
+    if (N < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+    return N < 0 ? SysErrorMessage(errno) : std::string();
   }
+  return std::nullopt;
 }

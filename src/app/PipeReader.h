@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,8 @@ private:
   // Reads what has arrived, up to a budget per turn of the loop so that the window stays
   // responsive while a fast writer keeps the pipe full.
   void Ready();
+  // The end of the stream (an error message, or empty at its end); none while more may come.
+  std::optional<std::string> ReadArrived();
   void Watch();
 
   TFd FFd;
