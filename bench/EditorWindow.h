@@ -17,6 +17,8 @@ struct TEditorWindow {
     Edit = new TEditLog(Form.get());
     Edit->SetParent(Form.get());
     Edit->SetAlign(alClient);
+    // A document: no line limit.
+    Edit->SetMaxLines(0);
     Form->Show();
   }
 };

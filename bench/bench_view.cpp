@@ -56,6 +56,7 @@ struct TScene {
     Log->SetParent(Form.get());
     Log->SetAlign(alClient);
     Log->SetAutoScroll(false);
+    Log->SetMaxLines(0);
     TFixedFont Cells;
     Cells.SetSize("8 x 16");
     Log->SetFixedFont(Cells);

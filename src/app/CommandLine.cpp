@@ -25,7 +25,11 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& Args) {
     if (Args.size() > 1) Result.Directory = Args[1];
     FirstFile = 2;
   }
-  if (FirstFile < Args.size()) Result.Files.assign(Args.begin() + static_cast<std::ptrdiff_t>(FirstFile), Args.end());
+  for (size_t I = FirstFile; I < Args.size(); ++I) {
+    if (Args[I] != "--run") Result.Files.push_back(Args[I]);
+    else if (++I < Args.size()) Result.Commands.push_back(Args[I]);
+    else Result.Commands.emplace_back();
+  }
   return Result;
 }
 
@@ -63,7 +67,15 @@ void ProcessCommandLine(TTabbedMainText& Form, const TCommandLine& CommandLine) 
     if (!FirstFile && !Home.empty()) ChangeDir(Home);
     FirstFile = false;
     try {
-      Form.LoadFile(Name, nullptr);
+      if (Name == "-") Form.OpenStandardInput();
+      else Form.LoadFile(Name, nullptr);
+    } catch (...) {
+      Application->HandleException(&Form);
+    }
+  }
+  for (const std::string& Command : CommandLine.Commands) {
+    try {
+      Form.RunCommand(Command, Home);
     } catch (...) {
       Application->HandleException(&Form);
     }

@@ -14,7 +14,10 @@ struct TCommandLine {
   std::optional<std::string> DefaultExt;
   // The directory given after "--cd".
   std::optional<std::string> Directory;
+  // "-" stands for standard input.
   std::vector<std::string> Files;
+  // The commands given after "--run", each run in a tab of its own after the files open.
+  std::vector<std::string> Commands;
 };
 
 // Args: the arguments after the program name.

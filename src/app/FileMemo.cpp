@@ -21,6 +21,8 @@ int32_t FileAge(const std::string& FileName) {
 // A document opens at its start rather than following its end as a log does.
 TFileMemo::TFileMemo(TComponent* AOwner, TDocumentHost& AHost) : TFileMemoBase(AOwner), FHost(AHost) {
   SetAutoScroll(false);
+  // The user's text is never discarded.
+  SetMaxLines(0);
 }
 
 TTabSheet* TFileMemo::TabSheet() const { return dynamic_cast<TTabSheet*>(Owner()); }
@@ -133,6 +135,9 @@ void TFileMemo::CheckAge() {
 }
 
 void TFileMemo::QueryClose(bool& CanClose) {
+  CanClose = true;
+  if (OnCloseQuery) OnCloseQuery(this, CanClose);
+  if (!CanClose) return;
   CanClose = !Lines().Modified();
   if (!CanClose) {
     switch (MessageDlg(Format("File %s has been modified. Save file?", FFileName.c_str()), mtWarning,

@@ -4,6 +4,7 @@
 #include "app/DocumentHost.h"
 #include "app/FileStamp.h"
 #include "editing/EditLog.h"
+#include "platform/Forms.h"
 
 #include <cstdint>
 #include <string>
@@ -48,8 +49,10 @@ public:
   // Offers to reload when the file on disk is not the one the document last matched; each
   // change is offered once.
   void CheckAge();
-  // Asks about unsaved changes and closes the document when that is allowed.
+  // Asks OnCloseQuery, then about unsaved changes, and closes the document when that is allowed.
   void QueryClose(bool& CanClose);
+  // Asked first when the document is to close; clearing CanClose keeps it open.
+  TCloseQueryEvent OnCloseQuery;
   // Closes the tab (and frees this document) without asking; an active tab hands over to its
   // left neighbour, or to its right one when it is the first.
   void Close();

@@ -103,7 +103,9 @@ void TTabbedMainText::UpdateActions() {
   RecentFiles->DoPendingUpdate();
   TFileMemo* Memo = ActiveMemo();
   if (!Memo) return;
-  if (ActiveControl() != Memo && Memo->CanFocus()) SetActiveControl(Memo);
+  // The document's input box (a command's console) counts as the document.
+  TWinControl* Active = ActiveControl();
+  if (Active != Memo && !(Active && Active->Parent() == Memo) && Memo->CanFocus()) SetActiveControl(Memo);
   TStatusPanels& Panels = StatusBar->Panels();
   TCharPoint Caret = Memo->CaretPos();
   Panels[pnLine].SetText(IntToStr(int64_t(Caret.Y) + 1) + " ");

@@ -57,6 +57,12 @@ public:
   bool LoadFile(const std::string& FileName, TFileMemo* Memo);
   // Each name through LoadFile; a failure is shown and the next name still loads.
   void LoadFiles(const std::vector<std::string>& FileNames);
+  // A tab "[stdin]" that fills from standard input as data arrives (TabTextFormStreams.cpp).
+  // A terminal or a closed descriptor is refused with a message.
+  void OpenStandardInput();
+  // A tab titled with Command that runs it through "/bin/sh -c" in Directory (empty: the
+  // current one), with its output appended and the input box sending lines to it.
+  void RunCommand(const std::string& Command, const std::string& Directory);
   // Chooses the Open dialog's file type from an extension such as ".dat".
   void SetDefaultExt(const std::string& Ext);
 
@@ -97,6 +103,8 @@ public:
   void StartFileatCursorClick(TObject* Sender);
   // Starts another editor that offers to open a file of the active document's type.
   void AnotherClick(TObject* Sender);
+  // Asks for a command line and runs it in the active document's directory.
+  void RunCommandItemClick(TObject* Sender);
   void ClosePageItemClick(TObject* Sender);
   void CloseAllOtherPagesItemClick(TObject* Sender);
   void TabPopupMenuPopup(TObject* Sender);

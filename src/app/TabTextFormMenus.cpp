@@ -99,6 +99,7 @@ const TItemSpec MainMenuSpecs[] = {
     {1, "StartFileatCursor", "Start File at Cursor", "", "Alt+Enter",
      "Execute file with name under cursor (as if double clicked)", -1, ikPlain},
     {1, "Another", "Ano&ther...", "", "", "", -1, ikPlain},
+    {1, "RunCommandItem", "Run Co&mmand...", "", "", "Run Command|Run a command in a new tab", -1, ikPlain},
     {1, "N6", "-", "", "", "", -1, ikSeparator},
     {1, "Print", "&Print", "", "Ctrl+P", "Print File", 14, ikPlain},
     {1, "PrintPreview", "Print Previe&w", "", "", "", 9, ikHidden},
@@ -258,6 +259,7 @@ void TTabbedMainText::CreateMainMenu() {
   BuildMenu(*this, MainMenu->Items(), MainMenuSpecs);
   MenuItem("ReloadItem").OnClick = [this](TObject* Sender) { ReloadItemClick(Sender); };
   MenuItem("SaveAs").OnClick = [this](TObject* Sender) { SaveAsClick(Sender); };
+  MenuItem("RunCommandItem").OnClick = [this](TObject* Sender) { RunCommandItemClick(Sender); };
   MenuItem("SaveAllItem").OnClick = [this](TObject* Sender) { SaveAllItemClick(Sender); };
   MenuItem("EditFileAtCursor").OnClick = [this](TObject* Sender) { EditFileAtCursorClick(Sender); };
   MenuItem("StartFileatCursor").OnClick = [this](TObject* Sender) { StartFileatCursorClick(Sender); };

@@ -49,7 +49,8 @@ public:
   // Up to the first NUL of S; an empty S still deletes the selection.
   void SetSelText(const std::string& S);
   void PasteFromClipboard() override;
-  bool CanPasteFromClipboard() override { return true; }
+  // While accepting input, pasting goes to the input box.
+  bool CanPasteFromClipboard() override { return AcceptingInput() ? TLog::CanPasteFromClipboard() : true; }
   void CopyToClipboard() override;
   void ClearSelection() override;
   void SelectAll() override;

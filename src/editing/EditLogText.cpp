@@ -161,6 +161,7 @@ void TEditLog::SetSelText(const std::string& S) { SetSelTextBuf(S.c_str()); }
 
 void TEditLog::PasteFromClipboard() {
   InternalRecord(pbPaste);
+  if (AcceptingInput()) return TLog::PasteFromClipboard();
   if (!Clipboard().HasText()) return;
   TUpdateGuard<TEditLog> Guard(*this);
   TGHandle Block;

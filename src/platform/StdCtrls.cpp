@@ -106,6 +106,23 @@ void TCustomTextEntry::HandleCreated() {
   TWSTextEntry& E = *Entry();
   E.SetText(FText);
   E.SetSelection(FSelStart, FSelLength);
+  ShowFont();
+}
+
+void TCustomTextEntry::SetParentFont(bool Value) {
+  if (Value == FParentFont) return;
+  FParentFont = Value;
+  ShowFont();
+}
+
+void TCustomTextEntry::FontChanged() {
+  TWinControl::FontChanged();
+  ShowFont();
+}
+
+void TCustomTextEntry::ShowFont() {
+  TWSTextEntry* E = Entry();
+  if (E && !FParentFont) E->SetFont(*Font().GetHandle());
 }
 
 TWSTextEntry* TCustomTextEntry::Entry() {
@@ -151,6 +168,15 @@ std::unique_ptr<TWSWinControl> TCustomComboBox::CreateHandle() {
 void TCustomComboBox::HandleCreated() {
   ItemsChanged();
   TCustomTextEntry::HandleCreated();
+}
+
+void TCustomComboBox::SetItemIndex(int32_t Value) {
+  FItemIndex = Value >= 0 && Value < FItems.Count() ? Value : -1;
+  if (FItemIndex >= 0) SetText(FItems.Get(FItemIndex));
+}
+
+bool TCustomComboBox::DroppedDown() {
+  return HandleAllocated() && dynamic_cast<TWSComboBox&>(Handle()).DroppedDown();
 }
 
 void TCustomComboBox::ItemsChanged() {

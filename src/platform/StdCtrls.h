@@ -39,6 +39,10 @@ public:
   // Only the first line of the clipboard's text: an entry holds one line.
   virtual void PasteFromClipboard();
 
+  // False: the entry shows its own Font, not the theme's.
+  bool ParentFont() const { return FParentFont; }
+  void SetParentFont(bool Value);
+
   // The text changed, by the user or by the program.
   TNotifyEvent OnChange;
 
@@ -49,16 +53,19 @@ public:
 protected:
   virtual void Change();
   void HandleCreated() override;
+  void FontChanged() override;
   // The native entry; none before the handle exists.
   TWSTextEntry* Entry();
 
 private:
   // Stores a clamped selection; Show: the native entry follows.
   void StoreSelection(int32_t Start, int32_t Length, bool Show);
+  void ShowFont();
 
   std::string FText;
   int32_t FSelStart = 0;
   int32_t FSelLength = 0;
+  bool FParentFont = true;
 };
 
 class TCustomEdit : public TCustomTextEntry {
@@ -100,6 +107,11 @@ public:
 
   // The drop-down list; picking an item puts its text into the entry.
   TStringList& Items() { return FItems; }
+  // The item last chosen by the program; -1 for none. Choosing one puts its text into the entry.
+  int32_t ItemIndex() const { return FItemIndex; }
+  void SetItemIndex(int32_t Value);
+  // The list is open for picking.
+  bool DroppedDown();
 
 protected:
   std::unique_ptr<TWSWinControl> CreateHandle() override;
@@ -109,6 +121,7 @@ private:
   void ItemsChanged();
 
   TStringList FItems;
+  int32_t FItemIndex = -1;
 };
 
 class TComboBox : public TCustomComboBox {

@@ -15,10 +15,14 @@ public:
   virtual void SetText(const std::string& Text) = 0;
   // The caret goes to Start + Length.
   virtual void SetSelection(int32_t Start, int32_t Length) = 0;
+  // Text shown in Font rather than the theme's.
+  virtual void SetFont(const TWSFont& Font) = 0;
 };
 
 // A native combo box with an entry and a drop-down list of items.
 class TWSComboBox : public TWSTextEntry {
 public:
   virtual void SetItems(const std::vector<std::string>& Items) = 0;
+  // The list is open for picking.
+  virtual bool DroppedDown() = 0;
 };

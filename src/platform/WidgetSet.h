@@ -89,6 +89,12 @@ public:
   virtual ~TWSTimer() = default;
 };
 
+// A watched file descriptor; the watch ends when this is destroyed.
+class TWSHandleWatch {
+public:
+  virtual ~TWSHandleWatch() = default;
+};
+
 enum TCursor { crDefault, crArrow, crIBeam };
 
 // The native window of a control. Bounds are in the parent's client pixels; events go to the
@@ -193,6 +199,10 @@ public:
   virtual int64_t GetTickCount64() = 0;
   // OnTimer runs on the main thread every IntervalMs milliseconds until the timer is destroyed.
   virtual std::unique_ptr<TWSTimer> CreateTimer(uint32_t IntervalMs, std::function<void()> OnTimer) = 0;
+
+  // OnReady runs on the main thread whenever Fd can be read (Write: written) without blocking,
+  // or has hung up or failed, until the watch is destroyed. The caller keeps Fd open meanwhile.
+  virtual std::unique_ptr<TWSHandleWatch> WatchHandle(int Fd, bool Write, std::function<void()> OnReady) = 0;
 
   // Shows a modal message box and returns the modal result of the button chosen.
   virtual TModalResult PromptUser(const TMsgDlgParams& Params) = 0;

@@ -3,6 +3,7 @@
 #include "text/LogControl.h"
 
 #include "platform/Timers.h"
+#include "text/LogComboBox.h"
 #include "text/LogColumns.h"
 
 #include <algorithm>
@@ -32,6 +33,8 @@ TLog::TLog(TComponent* AOwner)
 }
 
 TLog::~TLog() {
+  // Before the members its focus events reach.
+  delete FComboBox;
   StopWidthScan();
   FLines->OnLogChanged = nullptr;
   FFixedFont->OnChange = nullptr;
@@ -109,6 +112,7 @@ void TLog::SetCaretPos(TCharPoint P) {
 
 
 void TLog::DoEnter() {
+  if (TLogComboBox* Box = ShownBox(); Box && Box->CanFocus()) Box->SetFocus();
   TScrollableControl::DoEnter();
   BindSearchComponents();
   if (FHideSelection) Repaint(FSel.Shown());
@@ -128,6 +132,7 @@ int32_t TLog::PageColumns() const { return FCharSize.X > 0 ? PaintWidth() / FCha
 void TLog::UpdateCharSize() {
   TCanvas& C = Canvas();
   FFixedFont->CopyTo(C.Font());
+  if (TLogComboBox* Box = ShownBox()) FFixedFont->CopyTo(Box->Font());
   TTextMetric M = C.GetTextMetrics();
   int32_t Height = M.tmHeight;
   if (auto T = C.GetTypographicMetrics()) Height = DivUp(T->Ascent, 1024) + DivUp(T->Descent, 1024);
@@ -136,6 +141,7 @@ void TLog::UpdateCharSize() {
   VertScrollBar().ScaleFactor = FCharSize.Y;
   HorzScrollBar().ScaleFactor = FCharSize.X;
   UpdateScrollBars();
+  PositionEditWindow();
   SetCaretPos(FSel.Caret);
 }
 
@@ -175,6 +181,7 @@ void TLog::ScrollToEnd() {
   int32_t Lines = PageLines();
   if (int64_t(FLines->Count()) >= int64_t(VertScrollBar().Position()) + Lines)
     VertScrollBar().SetPosition(ClampToInt32(int64_t(FLines->Count()) - Lines + 5));
+  if (AcceptingInput()) ForceInputWindowVisible();
 }
 
 void TLog::MakeVisible(TCharPoint P) {

@@ -19,12 +19,17 @@
 #include <string>
 
 class TApplication;
+class TComboBox;
+class TLogComboBox;
 class TLongCommand;
 class TLogFindDialog;
 class TLogReplaceDialog;
 class TStream;
 class THugeMemoryStream;
 class TTimer;
+
+// An entered line: the handler may change it and decide whether it is echoed into the log.
+using TNewLineEvent = std::function<void(TObject* Sender, std::string& Line, bool& Echo)>;
 
 class TLog : public TScrollableControl {
 public:
@@ -109,7 +114,7 @@ public:
   // False removes the selection (and column mode); true does nothing.
   void SetAreaSelected(bool Value);
   // AreaSelected, or (log mode) the input box has a selection.
-  bool HasSelection() const { return AreaSelected(); }
+  bool HasSelection() const;
   virtual void SelectAll();
 
   // Words ----------------------------------------------------------------------------------------
@@ -164,7 +169,7 @@ public:
   // Deletes the selected text (or columns) as one undo step.
   virtual void ClearSelection();
   void DeleteKey();
-  bool CanDeleteKey() const { return HasSelection(); }
+  bool CanDeleteKey() const;
   void Clear();
   bool CanUndo();
   void Undo();
@@ -182,7 +187,46 @@ public:
   virtual std::unique_ptr<TLongCommand> BeginLongCommand(const std::string& Activity);
 
   virtual void BeginUpdate() { FLines->BeginUpdate(); }
-  virtual void EndUpdate() { FLines->EndUpdate(); }
+  // Closing the outermost bracket also moves the input box below the last line.
+  virtual void EndUpdate();
+
+  // Log mode (LogInput.cpp) ---------------------------------------------------------------------
+  // Appends S as one change of the view.
+  void Add(std::string S);
+  // Lines kept before the oldest third goes; 0 or less: no limit. Setting it checks at once.
+  int32_t MaxLines() const { return FMaxLines; }
+  void SetMaxLines(int32_t Value);
+  // At the limit the oldest third goes without asking.
+  bool AutoDiscard() const { return FAutoDiscard; }
+  void SetAutoDiscard(bool Value) { FAutoDiscard = Value; }
+  // Enforces the line limit, asking first unless AutoDiscard is set.
+  void CheckDiscardLines();
+  // The input box is shown: a line of input is asked for. Setting true consumes a complete
+  // typed-ahead line instead when one waits.
+  bool AcceptingInput() const;
+  void SetAcceptingInput(bool Value);
+  // The input box, or none before it was first needed.
+  TComboBox* ComboBox() const;
+  // Handles one entered line: OnNewLine, the echo, the history.
+  virtual void DoNewLine(std::string Line);
+  TNewLineEvent OnNewLine;
+  bool Echo() const { return FEcho; }
+  void SetEcho(bool Value) { FEcho = Value; }
+  // Keys typed into the log while no input is asked for are kept for the next request.
+  bool TypeAhead() const { return FTypeAhead; }
+  void SetTypeAhead(bool Value);
+  const std::string& TypeAheadBuffer() const { return FTypeAheadBuffer; }
+  void ClearTypeAhead();
+  // Keep the input box shown after a line is entered.
+  bool AlwaysShowComboBox() const { return FAlwaysShowComboBox; }
+  void SetAlwaysShowComboBox(bool Value);
+  // Entered lines go to the input box's list.
+  bool AutoHistory() const { return FAutoHistory; }
+  void SetAutoHistory(bool Value) { FAutoHistory = Value; }
+  // Shows the input box below the last line, scrolling to the end when that row is out of view.
+  void ForceInputWindowVisible();
+  // Moves and sizes the input box to span the row below the last line.
+  void PositionEditWindow();
 
   // Measures the font's cell and follows with paint rectangle, scroll ranges and caret.
   void UpdateCharSize();
@@ -222,10 +266,18 @@ protected:
   void TimerExpired(TObject* Sender);
   void DoEnter() override;
   void DoExit() override;
+  void Resize() override;
   void LinesChanged(TLogChangeType ChangeType, int32_t First, int32_t Last);
   void FixedFontChanged();
 
 private:
+  // Keeps a typed key for the next request for input.
+  void KeepTypeAhead(const std::string& UTF8Key);
+  // The input box while it is shown, else none.
+  TLogComboBox* ShownBox() const;
+  // The input box's selected text while it is shown and has one.
+  bool BoxSelected() const;
+
   // Lines and columns a page shows; 0 before measuring.
   int32_t PageLines() const;
   int32_t PageColumns() const;
@@ -287,5 +339,16 @@ private:
   TTimer* FRepeatTimer = nullptr;  // owned by this control; made on first need
   int32_t FDragScrollX = 0;
   int32_t FDragScrollY = 0;
+  // Log mode.
+  TLogComboBox* FComboBox = nullptr;  // owned by this control; made on first need
+  bool FEcho = false;
+  bool FTypeAhead = false;
+  std::string FTypeAheadBuffer;
+  int32_t FnReturns = 0;
+  bool FAlwaysShowComboBox = true;
+  bool FAutoHistory = true;
+  int32_t FMaxLines = 70000;
+  bool FAutoDiscard = false;
+  bool FAskingDiscard = false;  // the line-limit question is open
 };
 

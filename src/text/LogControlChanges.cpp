@@ -112,6 +112,7 @@ void TLog::LinesChanged(TLogChangeType ChangeType, int32_t First, int32_t Last) 
     if (FAutoScroll && Last >= FLines->Count() - 1) ScrollToEnd();
     InvalidateCharRect({CharX(0), First, LineEnd<CharX>, Last});
   }
+  CheckDiscardLines();
   LastUpdate = GetTickCount64();
   UpdatePending = false;
   SetCaretPos(FSel.Caret);

@@ -3,6 +3,7 @@
 #include "text/LogControl.h"
 
 #include "text/LogColumns.h"
+#include "text/LogComboBox.h"
 #include "text/LogRuns.h"
 
 #include <algorithm>
@@ -15,7 +16,10 @@ void TLog::Paint() {
   Canvas().Brush().SetColor(Color());
   TScrollableControl::Paint();
   TRect UpdateArea = IntersectRect(Canvas().ClipRect(), PaintRect());
-  if (!UpdateArea.IsEmpty()) PaintLines(UpdateArea, Focused() || !FHideSelection);
+  bool ShowSelection = Focused() || !FHideSelection;
+  // The log's selection stays in sight while the user types into the input box.
+  if (!ShowSelection && AcceptingInput()) ShowSelection = FComboBox->AnyFocused();
+  if (!UpdateArea.IsEmpty()) PaintLines(UpdateArea, ShowSelection);
 }
 
 void TLog::PaintLines(const TRect& UpdateArea, bool ShowSelection) {

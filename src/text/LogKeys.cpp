@@ -22,6 +22,7 @@ void TLog::UTF8KeyPress(std::string& UTF8Key) {
   TScrollableControl::UTF8KeyPress(UTF8Key);
   const TKeyBinding* B = FindTypedKey(UTF8Key);
   if (B && RunKeyCommand(*B, B->Held)) UTF8Key.clear();
+  KeepTypeAhead(UTF8Key);
 }
 
 bool TLog::RunKeyCommand(const TKeyBinding& B, TShiftState Shift) {

@@ -5,6 +5,7 @@
 #include "platform/Clipboard.h"
 #include "platform/Timers.h"
 #include "text/LogColumns.h"
+#include "text/LogComboBox.h"
 
 #include <algorithm>
 
@@ -162,6 +163,8 @@ void TLog::MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y)
     FWordSelect = false;
   }
   TScrollableControl::MouseUp(Button, Shift, X, Y);
+  // The user may select and copy from the log, and goes on typing.
+  if (TLogComboBox* Box = ShownBox(); Box && Box->CanFocus()) Box->SetFocus();
 }
 
 bool TLog::DoMouseWheel(TShiftState Shift, int32_t WheelDelta, TPoint MousePos) {

@@ -6,6 +6,7 @@
 #include "platform/Clipboard.h"
 #include "platform/UpdateGuard.h"
 #include "text/Huge.h"
+#include "text/LogComboBox.h"
 
 #include <algorithm>
 #include <cstring>
@@ -83,7 +84,10 @@ int64_t TLog::SaveAreaToStream(TStream* Stream, const TCharRect& R, bool Column)
   return 0;
 }
 
-int64_t TLog::SelLength() const { return AreaSelected() ? SaveAreaToStream(nullptr, FSel.Rect, FSel.Column) : 0; }
+int64_t TLog::SelLength() const {
+  if (BoxSelected()) return static_cast<int64_t>(FComboBox->SelText().size());
+  return AreaSelected() ? SaveAreaToStream(nullptr, FSel.Rect, FSel.Column) : 0;
+}
 
 // The text goes straight into the reserved block: one copy of every byte.
 std::unique_ptr<THugeMemoryStream> TLog::MakeStream() const {
@@ -99,7 +103,12 @@ int64_t TLog::GetSelTextBuf(char* Buffer, int64_t BufSize) const {
   if (BufSize <= 0) return 0;
   char* Cursor = Buffer;
   char* const Last = Buffer + BufSize - 1;  // kept for the NUL
-  if (AreaSelected()) {
+  if (BoxSelected()) {
+    std::string Text = FComboBox->SelText();
+    size_t N = std::min(Text.size(), static_cast<size_t>(Last - Cursor));
+    std::memcpy(Cursor, Text.data(), N);
+    Cursor += N;
+  } else if (AreaSelected()) {
     WalkArea(*this, FSel.Rect, FSel.Column, [&](const char* P, size_t N) {
       N = std::min(N, static_cast<size_t>(Last - Cursor));
       std::memcpy(Cursor, P, N);
@@ -119,9 +128,10 @@ std::string TLog::SelText() const {
 
 // ---- commands -----------------------------------------------------------------------------------
 
-bool TLog::CanCopyToClipboard() { return AreaSelected(); }
+bool TLog::CanCopyToClipboard() { return HasSelection(); }
 
 void TLog::CopyToClipboard() {
+  if (BoxSelected()) return Clipboard().SetAsText(FComboBox->SelText());
   if (!AreaSelected()) return;
   MakeStream()->CopyToClipboard(CF_PREFTEXT);
 }
@@ -132,11 +142,14 @@ void TLog::CutToClipboard() {
 }
 
 // Only the input box of log mode takes pasted text; the editable control has its own paste.
-bool TLog::CanPasteFromClipboard() { return false; }
+bool TLog::CanPasteFromClipboard() { return AcceptingInput() && Clipboard().HasText(); }
 
-void TLog::PasteFromClipboard() {}
+void TLog::PasteFromClipboard() {
+  if (CanPasteFromClipboard()) FComboBox->PasteFromClipboard();
+}
 
 void TLog::ClearSelection() {
+  if (BoxSelected()) return FComboBox->ClearSelection();
   if (!AreaSelected()) return;
   TCharRect R = FSel.Rect;
   TUpdateGuard<TLog> Guard(*this);
@@ -174,20 +187,34 @@ void TLog::ClearSelection() {
   CaretTargetIsHere();
 }
 
-void TLog::DeleteKey() { ClearSelection(); }
+void TLog::DeleteKey() {
+  TLogComboBox* Box = ShownBox();
+  if (Box && Box->SelLength() == 0 && Box->SelStart() < UTF8Length(Box->Text())) Box->SetSelLength(1);
+  ClearSelection();
+}
+
+bool TLog::CanDeleteKey() const {
+  TLogComboBox* Box = ShownBox();
+  return HasSelection() || (Box && Box->SelStart() < UTF8Length(Box->Text()));
+}
 
 void TLog::Clear() {
   SelectAll();
   ClearSelection();
 }
 
-bool TLog::CanUndo() { return FLines->CanUndo(); }
+// The input box handles its own undo keys.
+bool TLog::CanUndo() { return AcceptingInput() ? ComboBoxCanUndo(*FComboBox) : FLines->CanUndo(); }
 
-void TLog::Undo() { FLines->Undo(); }
+void TLog::Undo() {
+  if (!AcceptingInput()) FLines->Undo();
+}
 
-bool TLog::CanRedo() { return FLines->CanRedo(); }
+bool TLog::CanRedo() { return AcceptingInput() ? ComboBoxCanRedo(*FComboBox) : FLines->CanRedo(); }
 
-void TLog::Redo() { FLines->Redo(); }
+void TLog::Redo() {
+  if (!AcceptingInput()) FLines->Redo();
+}
 
 // ---- published operations -----------------------------------------------------------------------
 

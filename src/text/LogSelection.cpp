@@ -2,6 +2,8 @@
 // storing a selection with the least repainting.
 #include "text/LogControl.h"
 
+#include "text/LogComboBox.h"
+
 void TLog::MakeSane(TCharPoint& P, bool ColumnMode) const { P = TSelection::MakeSane(FViewLines, P, ColumnMode); }
 
 void TLog::ChangeCaretPos(CharX X, int32_t Y, bool Extend) {
@@ -42,7 +44,10 @@ void TLog::SetAreaSelected(bool Value) {
   SetSelRect(TSelection::NoArea);
 }
 
+bool TLog::HasSelection() const { return BoxSelected() || AreaSelected(); }
+
 void TLog::SelectAll() {
   FSel.Column = false;
+  if (TLogComboBox* Box = ShownBox()) return Box->SelectAll();
   SetSelRect({CharX(0), 0, CharX(0), FLines->Count()});
 }

@@ -46,6 +46,14 @@ TEST(CommandLine, GrammarTellsExtensionsDirectoryAndFilesApart) {
   }
 }
 
+TEST(CommandLine, RunTakesTheNextArgumentWholeAndDashStaysAFile) {
+  using TArgs = std::vector<std::string>;
+  TCommandLine L = ParseCommandLine({"a.txt", "--run", "ls -l | sort", "-", "--run", "--run", "--run"});
+  EXPECT_EQ(L.Files, (TArgs{"a.txt", "-"}));
+  // "--run" as the last argument runs nothing, which is reported when it is carried out.
+  EXPECT_EQ(L.Commands, (TArgs{"ls -l | sort", "--run", ""}));
+}
+
 TEST(CommandLine, DefaultExtensionSelectsTheFilterWhoseDescriptionListsIt) {
   struct TCase {
     const char* Ext;

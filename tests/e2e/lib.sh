@@ -107,3 +107,17 @@ x.XFlush(d)
 x.XCloseDisplay(d)
 PY
 }
+
+# File > Save As in the main window, then the chooser saves under the absolute path typed into it;
+# waits until the file has content.
+save_as() {
+  local win=$1 path=$2 dialog
+  keys_to "$win" alt+f a
+  dialog=$(wait_for_window '^Save As$')
+  xdotool windowfocus --sync "$dialog"
+  xdotool type --delay 20 "$path"
+  # The chooser's completion of the typed name would take an Enter that comes at once.
+  sleep 0.5
+  xdotool key Return
+  wait_until test -s "$path"
+}

@@ -18,6 +18,8 @@ public:
   void SetText(const std::string& AText) override { Text = AText; }
   void SetSelection(int32_t Start, int32_t Length) override;
   void SetItems(const std::vector<std::string>& AItems) override { Items = AItems; }
+  void SetFont(const TWSFont& Font) override { FontName = Font.LongName(); }
+  bool DroppedDown() override { return Dropped; }
 
   // The user types Typed over the selection, as a native entry takes keys.
   void Type(const std::string& Typed);
@@ -28,6 +30,10 @@ public:
   int32_t SelStart = 0;
   int32_t SelLength = 0;
   std::vector<std::string> Items;
+  // The font set by the program; empty: the theme's.
+  std::string FontName;
+  // The user has the list open.
+  bool Dropped = false;
 
 private:
   TCustomTextEntry& FEntry;

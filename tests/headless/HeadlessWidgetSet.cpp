@@ -11,6 +11,8 @@
 #include <cstring>
 #include <new>
 
+#include <poll.h>
+
 class THeadlessWidgetSet::THeadlessTimer : public TWSTimer {
 public:
   THeadlessTimer(THeadlessWidgetSet& Owner, int Id) : FOwner(Owner), FId(Id) {}
@@ -20,6 +22,41 @@ private:
   THeadlessWidgetSet& FOwner;
   int FId;
 };
+
+class THeadlessWidgetSet::THeadlessWatch : public TWSHandleWatch {
+public:
+  THeadlessWatch(THeadlessWidgetSet& Owner, int Id) : FOwner(Owner), FId(Id) {}
+  ~THeadlessWatch() override { FOwner.FWatches.erase(FId); }
+
+private:
+  THeadlessWidgetSet& FOwner;
+  int FId;
+};
+
+std::unique_ptr<TWSHandleWatch> THeadlessWidgetSet::WatchHandle(int Fd, bool Write, std::function<void()> OnReady) {
+  int Id = ++FLastWatchId;
+  FWatches[Id] = {Fd, Write, std::move(OnReady)};
+  return std::make_unique<THeadlessWatch>(*this, Id);
+}
+
+bool THeadlessWidgetSet::ServeHandles(int TimeoutMs) {
+  if (FWatches.empty()) return false;
+  std::vector<pollfd> Polls;
+  std::vector<int> Ids;
+  for (const auto& [Id, W] : FWatches) {
+    Polls.push_back({W.Fd, static_cast<short>(W.Write ? POLLOUT : POLLIN), 0});
+    Ids.push_back(Id);
+  }
+  if (poll(Polls.data(), Polls.size(), TimeoutMs) <= 0) return false;
+  for (size_t I = 0; I < Polls.size(); ++I) {
+    // A handler may have ended this watch, or others.
+    auto It = FWatches.find(Ids[I]);
+    if (Polls[I].revents == 0 || It == FWatches.end()) continue;
+    std::function<void()> OnReady = It->second.OnReady;
+    OnReady();
+  }
+  return true;
+}
 
 namespace {
 
@@ -62,13 +99,21 @@ void THeadlessWidgetSet::AppWaitMessage() {
       return;
     }
   }
+  if (ServeHandles(0)) return;
   if (!FTimers.empty()) {
     int64_t Due = FTimers.begin()->second.Due;
     for (const auto& T : FTimers) Due = std::min(Due, T.second.Due);
     FireNextTimer(std::max(Due, FNow));
     return;
   }
-  // Only another thread can end this wait; a generous bound keeps a faulty test from hanging.
+  // A watched descriptor or another thread can end this wait; a generous bound keeps a faulty
+  // test from hanging.
+  if (!FWatches.empty()) {
+    if (ServeHandles(20000)) return;
+    FFaults.Add("The event loop waits for an event that never comes");
+    if (Application) Application->Terminate();
+    return;
+  }
   std::unique_lock<std::mutex> Lock(FWakeLock);
   if (!FWakeSignal.wait_for(Lock, std::chrono::seconds(20), [this] { return FWoken; })) {
     FFaults.Add("The event loop waits for an event that never comes");

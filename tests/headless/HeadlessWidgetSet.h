@@ -43,11 +43,16 @@ public:
   void OfferClipboard(TClipboardType Type, const std::vector<std::pair<TClipboardFormat, std::optional<std::string>>>& Offers);
 
   void AppInit() override {}
-  void AppProcessMessages() override {}
+  void AppProcessMessages() override { ServeHandles(0); }
   void AppWaitMessage() override;
   void AppWakeup() override;
   int64_t GetTickCount64() override { return FNow; }
   std::unique_ptr<TWSTimer> CreateTimer(uint32_t IntervalMs, std::function<void()> OnTimer) override;
+  // Watched descriptors are served by ServeHandles, which the loop's calls make.
+  std::unique_ptr<TWSHandleWatch> WatchHandle(int Fd, bool Write, std::function<void()> OnReady) override;
+  // Waits up to TimeoutMs (real time) for a watched descriptor to be ready and runs the handler of
+  // each that is; false when none was.
+  bool ServeHandles(int TimeoutMs);
   TModalResult PromptUser(const TMsgDlgParams& Params) override;
   TFontHandle CreateFontIndirect(const TLogFont& LogFont, const std::string& LongName) override;
   TColor SysColorToRGB(TColor SysColor) override;
@@ -166,6 +171,14 @@ private:
     std::function<void()> OnTimer;
   };
   class THeadlessTimer;
+  struct TWatchEntry {
+    int Fd;
+    bool Write;
+    std::function<void()> OnReady;
+  };
+  class THeadlessWatch;
+  int FLastWatchId = 0;
+  std::map<int, TWatchEntry> FWatches;
   // Fires the earliest timer due at or before Limit; false when none is.
   bool FireNextTimer(int64_t Limit);
 

@@ -379,6 +379,8 @@ protected:
     T.reserve(2 * Count + Width);
     for (int32_t I = 0; I < Count; ++I) T += I == Wide ? std::string(Width, 'w') + "\n" : "x\n";
     TStringStream Stream(T);
+    // A document's view: no line limit.
+    Log->SetMaxLines(0);
     Log->Lines().SetRecordUndo(false);
     Log->Lines().LoadFromStream(Stream);
     Log->Lines().SetRecordUndo(true);

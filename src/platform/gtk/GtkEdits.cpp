@@ -2,6 +2,7 @@
 #include "platform/FlagScope.h"
 #include "platform/StdCtrls.h"
 #include "platform/gtk/GtkControls.h"
+#include "platform/gtk/GtkFont.h"
 #include "platform/gtk/GtkWidgetSet.h"
 
 namespace {
@@ -37,6 +38,18 @@ public:
   void SetSelection(int32_t Start, int32_t Length) override {
     TFlagScope Showing(FShowing);
     gtk_editable_select_region(GTK_EDITABLE(FEntry), Start, Start + Length);
+  }
+  // Attributes rather than CSS: the description is taken as it is, with nothing to parse.
+  void SetFont(const TWSFont& Font) override {
+    const auto& F = dynamic_cast<const TGtkFont&>(Font);
+    TPangoAttrListPtr Attributes(pango_attr_list_new());
+    pango_attr_list_insert(Attributes.get(), pango_attr_font_desc_new(F.Description()));
+    gtk_entry_set_attributes(GTK_ENTRY(FEntry), Attributes.get());
+  }
+  bool DroppedDown() override {
+    gboolean Shown = FALSE;
+    if (GTK_IS_COMBO_BOX(Outer())) g_object_get(Outer(), "popup-shown", &Shown, nullptr);
+    return Shown;
   }
   void SetItems(const std::vector<std::string>& Items) override {
     TFlagScope Showing(FShowing);

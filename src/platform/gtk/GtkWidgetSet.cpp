@@ -4,6 +4,8 @@
 #include "base/Exceptions.h"
 #include "platform/gtk/GtkWrappers.h"
 
+#include <glib-unix.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -26,6 +28,28 @@ private:
   }
 
   std::function<void()> FOnTimer;
+  guint FSource;
+};
+
+class TGtkHandleWatch : public TWSHandleWatch {
+public:
+  TGtkHandleWatch(int Fd, bool Write, std::function<void()> OnReady)
+      : FOnReady(std::move(OnReady)),
+        FSource(g_unix_fd_add(Fd, static_cast<GIOCondition>((Write ? G_IO_OUT : G_IO_IN) | G_IO_HUP | G_IO_ERR),
+                              &TGtkHandleWatch::Ready, this)) {}
+  ~TGtkHandleWatch() override { g_source_remove(FSource); }
+  TGtkHandleWatch(const TGtkHandleWatch&) = delete;
+  TGtkHandleWatch& operator=(const TGtkHandleWatch&) = delete;
+
+private:
+  static gboolean Ready(gint, GIOCondition, gpointer Data) {
+    // A copy: the handler may destroy this watch.
+    std::function<void()> OnReady = static_cast<TGtkHandleWatch*>(Data)->FOnReady;
+    OnReady();
+    return G_SOURCE_CONTINUE;
+  }
+
+  std::function<void()> FOnReady;
   guint FSource;
 };
 
@@ -89,6 +113,10 @@ int64_t TGtkWidgetSet::GetTickCount64() { return g_get_monotonic_time() / 1000; 
 
 std::unique_ptr<TWSTimer> TGtkWidgetSet::CreateTimer(uint32_t IntervalMs, std::function<void()> OnTimer) {
   return std::make_unique<TGtkTimer>(IntervalMs, std::move(OnTimer));
+}
+
+std::unique_ptr<TWSHandleWatch> TGtkWidgetSet::WatchHandle(int Fd, bool Write, std::function<void()> OnReady) {
+  return std::make_unique<TGtkHandleWatch>(Fd, Write, std::move(OnReady));
 }
 
 TColor TGtkWidgetSet::SysColorToRGB(TColor SysColor) {

@@ -17,6 +17,7 @@ public:
 
   int64_t GetTickCount64() override;
   std::unique_ptr<TWSTimer> CreateTimer(uint32_t IntervalMs, std::function<void()> OnTimer) override;
+  std::unique_ptr<TWSHandleWatch> WatchHandle(int Fd, bool Write, std::function<void()> OnReady) override;
 
   TModalResult PromptUser(const TMsgDlgParams& Params) override;
   // For tests: when set, answers each message box once it is on the screen, instead of a user.

@@ -21,4 +21,5 @@ using TGtkWindowPtr = std::unique_ptr<GtkWidget, TReleaser<gtk_widget_destroy>>;
 using TGCharPtr = std::unique_ptr<gchar, TReleaser<g_free>>;
 using TPangoFontDescriptionPtr = std::unique_ptr<PangoFontDescription, TReleaser<pango_font_description_free>>;
 using TPangoFontMetricsPtr = std::unique_ptr<PangoFontMetrics, TReleaser<pango_font_metrics_unref>>;
+using TPangoAttrListPtr = std::unique_ptr<PangoAttrList, TReleaser<pango_attr_list_unref>>;
 using TCairoFontOptionsPtr = std::unique_ptr<cairo_font_options_t, TReleaser<cairo_font_options_destroy>>;

@@ -1,0 +1,68 @@
+// TPipeReader: non-blocking reads of a descriptor, driven by the main loop's watch on it.
+#include "app/PipeReader.h"
+
+#include "base/SysUtils.h"
+#include "platform/FlagScope.h"
+#include "platform/WidgetSet.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <optional>
+#include <vector>
+
+namespace {
+
+constexpr size_t PieceSize = 1 << 20;
+constexpr size_t BudgetPerTurn = 16 * PieceSize;
+
+}  // namespace
+
+TPipeReader::TPipeReader(TFd Fd, std::function<void(std::string_view)> OnData,
+                         std::function<void(const std::string&)> OnEnd)
+    : FFd(std::move(Fd)), FOnData(std::move(OnData)), FOnEnd(std::move(OnEnd)) {
+  int Flags = fcntl(FFd.Get(), F_GETFL);
+  if (Flags >= 0) fcntl(FFd.Get(), F_SETFL, Flags | O_NONBLOCK);
+  Watch();
+}
+
+void TPipeReader::Watch() { FWatch = RequireWidgetSet().WatchHandle(FFd.Get(), false, [this] { Ready(); }); }
+
+TPipeReader::~TPipeReader() = default;
+
+void TPipeReader::Ready() {
+  // OnData runs a modal loop (a question): reading waits until it returns, rather than
+  // feeding the log from inside it or spinning on a descriptor nobody reads.
+  if (FInside) {
+    FWatch.reset();
+    return;
+  }
+  std::optional<std::string> End;
+  {
+    TFlagScope Inside(FInside);
+    End = ReadArrived();
+  }
+  if (!End) return;
+  FWatch.reset();
+  // Last: it may free this reader.
+  FOnEnd(*End);
+}
+
+std::optional<std::string> TPipeReader::ReadArrived() {
+  std::vector<char> Buffer(PieceSize);
+  for (size_t Budget = 0; Budget < BudgetPerTurn;) {
+    ssize_t N = read(FFd.Get(), Buffer.data(), Buffer.size());
+    if (N > 0) {
+      FBytesRead += N;
+      Budget += static_cast<size_t>(N);
+      FOnData(std::string_view(Buffer.data(), static_cast<size_t>(N)));
+      if (!FWatch) Watch();
+      continue;
+    }
+    if (N < 0 && errno == EINTR) continue;
+    if (N < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+    return N < 0 ? SysErrorMessage(errno) : std::string();
+  }
+  return std::nullopt;
+}

@@ -1,0 +1,42 @@
+// TPipeReader: reads a pipe or other descriptor from the main loop, never blocking the window.
+#pragma once
+
+#include "app/IPCPipe.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+class TWSHandleWatch;
+
+class TPipeReader {
+public:
+  // Takes Fd over and makes it non-blocking. OnData gets each piece as it is read; OnEnd comes
+  // once, at the end of the stream (Error empty) or on a read error, after which nothing more
+  // is read. OnEnd may free the reader; OnData may not.
+  TPipeReader(TFd Fd, std::function<void(std::string_view Data)> OnData,
+              std::function<void(const std::string& Error)> OnEnd);
+  ~TPipeReader();
+  TPipeReader(const TPipeReader&) = delete;
+  TPipeReader& operator=(const TPipeReader&) = delete;
+
+  int64_t BytesRead() const { return FBytesRead; }
+
+private:
+  // Reads what has arrived, up to a budget per turn of the loop so that the window stays
+  // responsive while a fast writer keeps the pipe full.
+  void Ready();
+  // The end of the stream (an error message, or empty at its end); none while more may come.
+  std::optional<std::string> ReadArrived();
+  void Watch();
+
+  TFd FFd;
+  std::function<void(std::string_view)> FOnData;
+  std::function<void(const std::string&)> FOnEnd;
+  std::unique_ptr<TWSHandleWatch> FWatch;
+  int64_t FBytesRead = 0;
+  bool FInside = false;  // Ready is running
+};

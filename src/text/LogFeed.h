@@ -1,0 +1,30 @@
+// TLogFeed: bytes that arrive in pieces become lines of a log, each piece one change of the view.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+class TLog;
+
+// A line feed ends a line; every other byte (a carriage return, a NUL, invalid UTF-8) is kept
+// as it came. A last line without its line feed shows at once and is completed by later pieces.
+class TLogFeed {
+public:
+  explicit TLogFeed(TLog& Log) : FLog(Log) {}
+
+  // Appends the lines Data completes or starts. The line limit's Abort passes out once all of
+  // Data is in the log.
+  void Feed(std::string_view Data);
+  // The stream ended: a last line without its line feed stays as it is.
+  void Finish();
+
+private:
+  // Line replaces the shown partial line, or is appended.
+  void PutLine(std::string Line);
+
+  TLog& FLog;
+  std::string FPending;      // the last line so far, without its line feed
+  bool FPartialShown = false;  // the log's last line is FPending as it was
+  size_t FShownSize = 0;
+};

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# "quillpad --run cat": lines typed into the input box come back in order; closing the window
+# while the command runs asks, then ends it and leaves no process behind.
+source "$(dirname "$0")/lib.sh"
+
+start_editor --run cat
+win=$(wait_for_window '^Quillpad$')
+wait_until pgrep -P "$EDITOR_PID"
+child=$(pgrep -P "$EDITOR_PID" | head -n 1)
+sleep 0.5
+for line in hello world; do
+  xdotool windowfocus --sync "$win"
+  xdotool type --delay 30 "$line"
+  xdotool key Return
+  sleep 0.7
+done
+save_as "$win" "$WORK/out.txt"
+# Each entered line is echoed, then comes back from cat.
+printf 'hello\nhello\nworld\nworld\n' | cmp - "$WORK/out.txt" || fail "console text was: $(cat "$WORK/out.txt")"
+
+keys_to "$win" alt+f x                    # File, Exit
+question=$(wait_for_window '^Confirm')
+keys_to "$question" alt+y                 # Yes: end the command
+wait_until editor_gone
+wait "$EDITOR_PID" || fail "the editor exited with status $?"
+EDITOR_PID=
+! kill -0 "$child" 2>/dev/null || fail "the command (pid $child) is still there"
+echo PASS
