@@ -48,7 +48,7 @@ TEST_F(RecentFilesTest, EmptyListShowsNoEntriesAndNoSeparatorOfItsOwn) {
 
 TEST_F(RecentFilesTest, TheFileMenuNeverShowsTwoSeparatorsTogether) {
   // The commands down to Print, which has a group of its own.
-  const std::string Commands = " entry entry entry entry entry entry entry entry entry - entry";
+  const std::string Commands = " entry entry entry entry entry entry entry entry entry entry - entry";
   EXPECT_EQ(FileMenuShape(), Commands + " - entry");
   OpenAndClose("a.txt");
   OpenAndClose("b.txt");

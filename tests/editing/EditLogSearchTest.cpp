@@ -145,6 +145,7 @@ TEST_F(EditLogSearch, ReplaceAllIsOneUndoStepThatRestoresTheCaret) {
 TEST_F(EditLogSearch, ReplaceAllBeyondTheHistoryLimitIsStillOneStep) {
   std::string Many;
   for (int I = 0; I < 70000; ++I) Many += "a;a\n";
+  Log->SetMaxLines(0);  // a document's, not a log's
   Load("|" + Many);
   Play("Delete b");
   ASSERT_EQ(Log->Replace("a", "c", OptionsOf("DA")), 139999);

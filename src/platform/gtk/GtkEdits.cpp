@@ -120,6 +120,7 @@ public:
       TGCharPtr Valid(g_utf8_make_valid(Text.data(), static_cast<gssize>(Text.size())));
       gtk_text_buffer_set_text(Buffer(), Valid.get(), -1);
     }
+    ApplyFont();
   }
   void SetSelection(int32_t Start, int32_t Length) override {
     TFlagScope Showing(FShowing);
@@ -129,9 +130,22 @@ public:
     gtk_text_buffer_select_range(Buffer(), &Caret, &Bound);
     gtk_text_view_scroll_mark_onscreen(GTK_TEXT_VIEW(FView), gtk_text_buffer_get_insert(Buffer()));
   }
+  // A text view has no font of its own: a tag over the whole text carries it.
+  void SetFont(const TWSFont& Font) override {
+    const auto& F = dynamic_cast<const TGtkFont&>(Font);
+    if (!FFontTag) FFontTag = gtk_text_buffer_create_tag(Buffer(), nullptr, nullptr);
+    g_object_set(FFontTag, "font-desc", F.Description(), nullptr);
+    ApplyFont();
+  }
 
 private:
   GtkTextBuffer* Buffer() const { return gtk_text_view_get_buffer(GTK_TEXT_VIEW(FView)); }
+  void ApplyFont() {
+    if (!FFontTag) return;
+    GtkTextIter Start, End;
+    gtk_text_buffer_get_bounds(Buffer(), &Start, &End);
+    gtk_text_buffer_apply_tag(Buffer(), FFontTag, &Start, &End);
+  }
   void ReportSelection() {
     GtkTextIter Start, End;
     gtk_text_buffer_get_selection_bounds(Buffer(), &Start, &End);
@@ -141,6 +155,7 @@ private:
   static void Changed(GtkTextBuffer* B, gpointer Data) {
     auto* Self = CoreData<TGtkMemo>(Data);
     if (Self->FShowing) return;
+    Self->ApplyFont();
     GtkTextIter Start, End;
     gtk_text_buffer_get_bounds(B, &Start, &End);
     TGCharPtr Text(gtk_text_buffer_get_text(B, &Start, &End, FALSE));
@@ -171,6 +186,7 @@ private:
 
   TCustomMemo& FControl;
   GtkWidget* FView;
+  GtkTextTag* FFontTag = nullptr;  // owned by the buffer's tag table
   bool FShowing = false;
 };
 
