@@ -35,7 +35,8 @@ public:
 protected:
   void Notification(TComponent* AComponent, TOperation Operation) override {
     TComponent::Notification(AComponent, Operation);
-    if (Operation == opRemove) FOriginalSizes.erase(static_cast<TImageList*>(AComponent));
+    // Only compared: the list may be half destroyed already.
+    if (Operation == opRemove) FOriginalSizes.erase(AComponent);
   }
 
 private:
@@ -51,7 +52,7 @@ private:
     List.SetSize(Of(Orig.cx), Of(Orig.cy));
   }
 
-  std::map<TImageList*, TSize> FOriginalSizes;
+  std::map<const TComponent*, TSize> FOriginalSizes;
 };
 
 }  // namespace

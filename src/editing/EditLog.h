@@ -140,8 +140,9 @@ private:
   // The 4-byte little-endian find options of a search or replace record.
   void RecordOptions(TFindOptions Options);
   // Replace All after its first replacement (EditLogReplaceAll.cpp): every further match in the
-  // search's direction, made in the line store directly; the count made.
-  int32_t ReplaceRest(const std::string& FindText, const std::string& ReplaceText, TFindOptions Options);
+  // search's direction, made in the line store directly; the count made, and Stopped when the user
+  // asked it to stop.
+  int32_t ReplaceRest(const std::string& FindText, const std::string& ReplaceText, TFindOptions Options, bool& Stopped);
   // Keys and typed bytes are recorded whatever the lock says: they are what the user did.
   void RecordKey(uint16_t Key, TShiftState Shift);
   void RecordTyped(const std::string& UTF8Key);

@@ -46,7 +46,8 @@ TElementPoint ReplaceMatch(TLogStringList& Lines, TElementRect Found, const std:
 
 }  // namespace
 
-int32_t TEditLog::ReplaceRest(const std::string& FindText, const std::string& ReplaceText, TFindOptions Options) {
+int32_t TEditLog::ReplaceRest(const std::string& FindText, const std::string& ReplaceText, TFindOptions Options,
+                              bool& Stopped) {
   const bool Forward = Options.Contains(frDown);
   const std::vector<std::string_view> Pieces = PiecesOf(ReplaceText);
   TLogStringList& L = Lines();
@@ -64,7 +65,7 @@ int32_t TEditLog::ReplaceRest(const std::string& FindText, const std::string& Re
     constexpr int32_t ReportEvery = 1024;
     if (Command && Count % ReportEvery == 0) {
       Command->Progress(Forward ? P.Y - From : From - P.Y, Forward ? L.Count() - From : From);
-      if (Command->StopRequested()) break;
+      if ((Stopped = Command->StopRequested())) break;
     }
   }
   if (Count == 0) return 0;

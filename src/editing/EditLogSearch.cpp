@@ -44,21 +44,31 @@ int32_t TEditLog::Replace(const std::string& FindText, const std::string& Replac
   RecordString(ReplaceText);
   // The searches are part of this replace: a macro replays them by replaying it.
   TRecordLockScope Lock(FRecordLock);
-  // Opened before the first search, so that undoing puts the caret back where the command began.
-  TUpdateGuard<TEditLog> Guard(*this);
-  bool Found = AreaSelected() && SameText(SelText(), FindText);
-  if (!Found) Found = Search(FindText, Options);
-  if (!Found && Options.Contains(frReplace)) {
-    MessageDlg(CannotFindMessage(FindText), mtInformation, {mbOK});
+  bool Stopped = false;
+  int32_t Count = 0;
+  {
+    // Opened before the first search, so that undoing puts the caret back where the command began.
+    TUpdateGuard<TEditLog> Guard(*this);
+    bool Found = AreaSelected() && SameText(SelText(), FindText);
+    if (!Found) Found = Search(FindText, Options);
+    if (!Found && Options.Contains(frReplace)) {
+      MessageDlg(CannotFindMessage(FindText), mtInformation, {mbOK});
+      return 0;
+    }
+    if (!Found) return 0;
+    const TCharPoint Start = SelRect().TopLeft();
+    SetSelText(ReplaceText);
+    SetSelRect(TCharRect::Of(Start, CaretPos()));
+    if (!Options.Contains(frDown)) SetCaretPos(Start);
+    CaretTargetIsHere();
+    Count = Options.Contains(frReplaceAll) ? 1 + ReplaceRest(FindText, ReplaceText, Options, Stopped) : 1;
+  }
+  // A Replace All stopped by the user leaves the text as it was before the command.
+  if (Stopped) {
+    Undo();
     return 0;
   }
-  if (!Found) return 0;
-  const TCharPoint Start = SelRect().TopLeft();
-  SetSelText(ReplaceText);
-  SetSelRect(TCharRect::Of(Start, CaretPos()));
-  if (!Options.Contains(frDown)) SetCaretPos(Start);
-  CaretTargetIsHere();
-  return Options.Contains(frReplaceAll) ? 1 + ReplaceRest(FindText, ReplaceText, Options) : 1;
+  return Count;
 }
 
 void TEditLog::DoReplace(TObject* Sender) {

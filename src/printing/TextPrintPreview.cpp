@@ -89,7 +89,7 @@ void TTextPrintPreview::DoShowPreview(TObject* Sender, TExportableCanvas& Canvas
   int32_t Cols = std::max(1, FColumns);
   double AreaWidth = PreviewForm() ? PreviewForm()->XSize() : XSize();
   int32_t ColSep =
-      AreaWidth > 0 ? static_cast<int32_t>(std::clamp(AWidth * std::max(0, FColumnSeparation) / AreaWidth, 0.0, 1e9)) : 0;
+      AreaWidth > 0 ? static_cast<int32_t>(std::clamp(static_cast<double>(AWidth) * std::max(0, FColumnSeparation) / AreaWidth, 0.0, 1e9)) : 0;
   int32_t ColWidth = std::max(1, static_cast<int32_t>((static_cast<int64_t>(AWidth) - int64_t(Cols - 1) * ColSep) / Cols));
   double Dy = static_cast<double>(AHeight) / FFlow.LinesPerCol();
   SizeSurfaceFont(Canvas, Dy, ColWidth);

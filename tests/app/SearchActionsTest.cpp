@@ -76,7 +76,7 @@ TEST_F(MainSearch, ReplaceAllReportsItsCountAndSavesTheResult) {
 }
 
 // A long Replace All shows its progress and keeps the window's controls away from the document;
-// Escape stops it, and what was made stays, reported, as one undo step.
+// Escape stops it and leaves the text as it was before the command.
 TEST_F(MainSearch, LongReplaceAllShowsProgressAndStopsOnEscape) {
   std::string Big;
   for (int I = 0; I < 20000; ++I) Big += "a\n";
@@ -102,19 +102,15 @@ TEST_F(MainSearch, LongReplaceAllShowsProgressAndStopsOnEscape) {
   EXPECT_EQ(Status.rfind("Replacing big.txt: ", 0), 0u) << Status;
   EXPECT_FALSE(EnabledMeanwhile);
   EXPECT_TRUE(Form->PageControl->Enabled() && Item("FileItem").Enabled());
-  const std::string Stopped = M.Lines().GetText();
-  const auto Made = std::count(Stopped.begin(), Stopped.end(), 'b');
-  EXPECT_GT(Made, 1);
-  EXPECT_LT(Made, 20000);
-  EXPECT_EQ(Message(), std::to_string(Made) + " replacement(s) made");
-  M.Undo();
+  // Stopped, it leaves the text as it was, with the caret where the command began.
   EXPECT_EQ(M.Lines().GetText(), Big);
-  M.Redo();
-  EXPECT_EQ(M.Lines().GetText(), Stopped);
+  EXPECT_FALSE(M.Lines().Modified());
+  EXPECT_EQ(M.CaretPos(), CharPoint(0, 0));
+  EXPECT_EQ(Message(), "0 replacement(s) made");
   // The next long command is not stopped by the Escape of this one.
   M.SetCaretPos(CharPoint(0, 0));
   Options.Include(frReplaceAll);
-  EXPECT_EQ(M.Replace("a", "c", Options), 20000 - Made);
+  EXPECT_EQ(M.Replace("a", "c", Options), 20000);
 }
 
 }  // namespace
