@@ -1,13 +1,16 @@
 // Copy Squashed Table of a 100 MB selection of a five-column table, as the user gives it: the
 // Special menu's item on a document whose whole text is selected, in the main window on the
 // headless widget set, until the list is on the clipboard. Against a memcpy of the same bytes
-// plus a split into lines (memchr) in the same run, into warm and into fresh memory (on some
-// machines a fresh page costs as much as copying it many times); and the peak memory the
-// command takes beside the selection's size. The machine is shared, so both sides are timed in processor time (user
-// and system), best round of each.
+// plus a split into lines (memchr) in the same run into one fresh block, given the memory advice
+// the editor gives its large blocks: the command cannot help writing into fresh memory, and on
+// some machines a fresh page costs as much as copying it many times. The same copy into memory
+// touched beforehand is reported too. Also the peak memory the command takes beside the
+// selection's size. The machine is shared, so both sides are timed in processor time (user and
+// system), best round of each.
 #include "MainWindowSession.h"
 #include "Rss.h"
 #include "platform/Menus.h"
+#include "store/HugePages.h"
 
 #include <benchmark/benchmark.h>
 
@@ -15,6 +18,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -82,9 +86,9 @@ TSession& Session() {
   return S;
 }
 
-// The memcpy and line split, into a block whose pages exist before timing (the stricter
-// reference) or into a fresh one, as the command's own block is.
-double WarmReferenceSeconds = 0, FreshReferenceSeconds = 0;
+// The memcpy and line split, into a fresh block as the command's own is, or into one whose pages
+// exist before timing.
+double FreshReferenceSeconds = 0, PretouchedReferenceSeconds = 0;
 
 int64_t CopyAndSplit(char* Copy) {
   const std::string& Text = Selection();
@@ -95,17 +99,18 @@ int64_t CopyAndSplit(char* Copy) {
   return Lines;
 }
 
-void Reference_MemcpyAndLineSplit(benchmark::State& State) {
-  std::unique_ptr<char[]> Copy(new char[Selection().size()]);
-  std::memset(Copy.get(), 0, Selection().size());
-  WarmReferenceSeconds = BestOf(State, [&] { benchmark::DoNotOptimize(CopyAndSplit(Copy.get())); });
-}
-
 void Reference_MemcpyToFreshBlockAndLineSplit(benchmark::State& State) {
   FreshReferenceSeconds = BestOf(State, [&] {
-    std::unique_ptr<char[]> Copy(new char[Selection().size()]);
+    std::unique_ptr<char, decltype(&std::free)> Copy(static_cast<char*>(std::malloc(Selection().size())), &std::free);
+    AdviseHugePages(Copy.get(), Selection().size());
     benchmark::DoNotOptimize(CopyAndSplit(Copy.get()));
   });
+}
+
+void Reference_MemcpyToPretouchedBlockAndLineSplit(benchmark::State& State) {
+  std::unique_ptr<char[]> Copy(new char[Selection().size()]);
+  std::memset(Copy.get(), 0, Selection().size());
+  PretouchedReferenceSeconds = BestOf(State, [&] { benchmark::DoNotOptimize(CopyAndSplit(Copy.get())); });
 }
 
 void CopySquashedTable_FiveColumns(benchmark::State& State) {
@@ -121,15 +126,15 @@ void CopySquashedTable_FiveColumns(benchmark::State& State) {
   });
   const size_t ListBytes = S.WS.ClipboardGetText(ctClipboard).value_or("").size();
   if (ListBytes == 0) State.SkipWithError("nothing on the clipboard");
-  State.counters["vs_memcpy_and_split_ratio"] = Best / WarmReferenceSeconds;
   State.counters["vs_fresh_memcpy_and_split_ratio"] = Best / FreshReferenceSeconds;
+  State.counters["vs_pretouched_memcpy_and_split_ratio"] = Best / PretouchedReferenceSeconds;
   State.counters["peak_growth_vs_selection_ratio"] = static_cast<double>(Growth) / static_cast<double>(Selected);
   State.counters["list_vs_selection_ratio"] = static_cast<double>(ListBytes) / static_cast<double>(Selected);
 }
 
 // Registered in this order on purpose: the ratios need their references measured before them.
-BENCHMARK(Reference_MemcpyAndLineSplit)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(Reference_MemcpyToFreshBlockAndLineSplit)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(Reference_MemcpyToPretouchedBlockAndLineSplit)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(CopySquashedTable_FiveColumns)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "app/SquashedTable.h"
 
 #include "app/TextStream.h"
+#include "store/HugePages.h"
 #include "text/Huge.h"
 
 #include <algorithm>
@@ -82,7 +83,7 @@ public:
   // Items arrive row by row, columns in order. The labels and first entries go behind the reader
   // into the text it has read, which is at least one byte longer per item.
   void Put(size_t Col, int32_t Row, std::string_view Item) {
-    while (FLengths.size() <= Col) FLengths.emplace_back().reserve(FRows);
+    while (FLengths.size() <= Col) AddLengthColumn();
     std::vector<uint16_t>& Lengths = FLengths[Col];
     const auto R = static_cast<size_t>(Row);
     if (R >= Lengths.size()) Lengths.resize(R < FRows ? FRows : (R + 10) * 5 / 4);
@@ -122,6 +123,13 @@ public:
   }
 
 private:
+  // Megabytes for a large text: fresh pages cost more here than anything else done with them.
+  void AddLengthColumn() {
+    std::vector<uint16_t>& Lengths = FLengths.emplace_back();
+    Lengths.reserve(FRows);
+    AdviseHugePages(Lengths.data(), Lengths.capacity() * sizeof(uint16_t));
+  }
+
   uint64_t ListSize() const {
     const size_t N = FLengths.size();
     if (N == 0) return 0;
@@ -232,20 +240,25 @@ int32_t ReadTable(TTextStream& Reader, TPackedTable& Table) {
 
 }  // namespace
 
-void SquashTable(TTextStream& Reader) {
+void ReserveSquashBlock(TTextStream& Reader, int64_t TextBytes) {
+  THugeMemoryStream& Block = Reader.UnderlyingStream();
+  // The columns read aside are never more than the text; only the pages they take are used, and
+  // the list takes those later. Without the room they go to the heap.
+  try {
+    Block.SetCapacity(2 * TextBytes);
+  } catch (const std::bad_alloc&) {
+    Block.SetCapacity(TextBytes);
+  }
+  AdviseHugePages(Block.Memory(), static_cast<size_t>(Block.Capacity()));
+}
+
+void SquashTable(TTextStream& Reader, size_t ExpectedRows) {
   Reader.Rewind();
   const bool TabMode = ChooseTabMode(Reader);
   Reader.Rewind();
   Reader.IncludeSpaces = TabMode;
   THugeMemoryStream& Block = Reader.UnderlyingStream();
-  // As much room again behind the text, for the columns read aside (never more than the text):
-  // only the pages they take are used, and the list takes those later. Without it they go to the
-  // heap.
-  try {
-    Block.SetCapacity(std::max(Block.Capacity(), 2 * Block.GetSize()));
-  } catch (const std::bad_alloc&) {
-  }
-  TPackedTable Table(Block, RowsOf(Block));
+  TPackedTable Table(Block, ExpectedRows ? ExpectedRows : RowsOf(Block));
   const int32_t Rows = ReadTable(Reader, Table);
   Table.WriteList(Rows, TabMode);
   Reader.Seek(0, soEnd);

@@ -8,6 +8,7 @@
 #include "platform/Menus.h"
 #include "text/Huge.h"
 
+#include <cstdint>
 #include <new>
 
 void TTabbedMainText::SpecialClick(TObject*) {
@@ -22,9 +23,10 @@ void TTabbedMainText::CopySquashedTableItemClick(TObject*) {
   try {
     TTextStream Reader;
     // Counted first, so that the block is made once rather than grown and copied on the way.
-    Reader.UnderlyingStream().SetCapacity(Memo->SelLength() + 1);
+    ReserveSquashBlock(Reader, Memo->SelLength() + 1);
     Memo->SaveAreaToStream(&Reader, Memo->SelRect(), Memo->ColumnSelect());
-    SquashTable(Reader);
+    const TCharRect& R = Memo->SelRect();
+    SquashTable(Reader, static_cast<size_t>(int64_t(R.Bottom) - R.Top + 1));
     Reader.UnderlyingStream().CopyToClipboard(CF_PREFTEXT);
   } catch (const std::bad_alloc&) {
     throw EReportException("Not enough memory to copy the squashed table");

@@ -6,6 +6,8 @@
 #include "text/Huge.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 
 TTextStream::TTextStream() : FUnderlying(std::make_unique<THugeMemoryStream>()) {}
 
@@ -53,19 +55,25 @@ void TTextStream::Rewind() {
   FColumn = 0;
 }
 
-void TTextStream::Advance() {
-  if (FPosition >= FUnderlying->GetSize() || FUnderlying->Memory()[FPosition] == '\0') {
+void TTextStream::Look() {
+  FData = FUnderlying->Memory();
+  FLimit = FUnderlying->GetSize();
+}
+
+// Called for nearly every byte, so it reads the bytes Look took rather than asking the stream.
+inline void TTextStream::Advance() {
+  if (FPosition >= FLimit || FData[FPosition] == '\0') {
     Pending = pEOF;
     return;
   }
-  SavedChar = FUnderlying->Memory()[FPosition++];
+  SavedChar = FData[FPosition++];
   Pending = pCharSaved;
   ++FColumn;
 }
 
 std::string_view TTextStream::CurrentToken() const {
   if (FInScratch) return FScratch;
-  return std::string_view(FUnderlying->Memory() + FTokenStart, FTokenLength);
+  return std::string_view(FData + FTokenStart, FTokenLength);
 }
 
 void TTextStream::AppendBytes(int64_t Offset, size_t Count) {
@@ -78,7 +86,7 @@ void TTextStream::AppendBytes(int64_t Offset, size_t Count) {
     FScratch.assign(CurrentToken());
     FInScratch = true;
   }
-  FScratch.append(FUnderlying->Memory() + Offset, Count);
+  FScratch.append(FData + Offset, Count);
 }
 
 void TTextStream::Append() {
@@ -89,20 +97,43 @@ void TTextStream::Append() {
   AppendBytes(FPosition - 1, 1);
 }
 
+namespace {
+
+// Characters that end an unquoted item: in tab mode, and in blank mode as well.
+constexpr uint8_t EndsTabItem = 1, EndsBlankItem = 2;
+constexpr std::array<uint8_t, 256> ItemEnds = [] {
+  std::array<uint8_t, 256> T{};
+  for (unsigned char C : {'\t', '\n', '\r', '\0'}) T[C] = EndsTabItem | EndsBlankItem;
+  T[' '] = EndsBlankItem;
+  return T;
+}();
+
+}  // namespace
+
 // Up to the next character that may end the item or needs a decision, straight from memory. A
 // character that would overflow the token is left for Append to report.
 void TTextStream::AppendRun(char Quote) {
-  const char* const From = FUnderlying->Memory() + FPosition;
-  const char* const End =
-      From + std::min<int64_t>(FUnderlying->GetSize() - FPosition, static_cast<int64_t>(MaxToken - TokenLength()));
+  const char* const From = FData + FPosition;
+  const char* const End = From + std::min<int64_t>(FLimit - FPosition, static_cast<int64_t>(MaxToken - TokenLength()));
   const char* P = From;
-  if (Quote)
+  if (Quote) {
     while (P < End && *P != Quote && *P != '\n' && *P != '\r' && *P != '\0') ++P;
-  else
-    while (P < End && *P != '\t' && *P != '\n' && *P != '\r' && *P != '\0' && (IncludeSpaces || *P != ' ')) ++P;
+  } else {
+    const uint8_t Ends = IncludeSpaces ? EndsTabItem : EndsBlankItem;
+    while (P < End && !(ItemEnds[static_cast<unsigned char>(*P)] & Ends)) ++P;
+  }
   AppendBytes(FPosition, static_cast<size_t>(P - From));
   FPosition += P - From;
   FColumn += static_cast<int32_t>(P - From);
+}
+
+void TTextStream::SkipBlanks() {
+  const char* const From = FData + FPosition;
+  const char* P = From;
+  while (P < FData + FLimit && *P == ' ') ++P;
+  FPosition += P - From;
+  FColumn += static_cast<int32_t>(P - From);
+  Advance();
 }
 
 char TTextStream::ItemTerminator() const {
@@ -119,10 +150,11 @@ bool TTextStream::GetFreeItem() {
   FInScratch = false;
   FScratch.clear();
   if (AtEndOfLine()) return false;
+  Look();
   if (Pending == pNone) Advance();
   while (Pending == pCharSaved) {
     if (!IncludeSpaces && SavedChar == ' ') {
-      Advance();
+      SkipBlanks();
     } else if (SavedChar == '\t') {
       Advance();
       // A TAB right after an item separates it from the next; any other stands for an empty item.
@@ -174,6 +206,7 @@ bool TTextStream::GetFreeItem() {
 }
 
 bool TTextStream::NextLine() {
+  Look();
   if (Pending == pNone) Advance();
   while (Pending == pCharSaved && !IsLineEnd(SavedChar)) Advance();
   if (Pending == pCharSaved || Pending == pNewline) {

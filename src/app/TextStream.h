@@ -58,8 +58,13 @@ public:
   static constexpr size_t MaxToken = 256;
 
 private:
+  // Takes the underlying stream's bytes as they are now for the reading that follows: it may
+  // have been written or moved since the last item.
+  void Look();
   // The next character into SavedChar (pCharSaved), or pEOF at a NUL or the end of the stream.
   void Advance();
+  // Past SavedChar, a blank, and the blanks after it.
+  void SkipBlanks();
   // SavedChar, just read, onto the item.
   void Append();
   // The characters after SavedChar that belong to the item whatever follows (Quote: the open
@@ -75,6 +80,8 @@ private:
   void SyncTo();
 
   std::unique_ptr<THugeMemoryStream> FUnderlying;
+  const char* FData = nullptr;
+  int64_t FLimit = 0;
   int32_t FLine = 1;
   int32_t FColumn = 0;
   bool FItemRead = false;

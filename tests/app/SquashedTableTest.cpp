@@ -21,6 +21,7 @@ namespace {
 // The text as the command writes a selection: its bytes and a NUL.
 std::string Squashed(const std::string& Text) {
   TTextStream Reader;
+  ReserveSquashBlock(Reader, static_cast<int64_t>(Text.size()) + 1);
   Reader.PutString(Text);
   Reader.PutString(std::string(1, '\0'));
   SquashTable(Reader);
