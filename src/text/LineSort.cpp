@@ -116,6 +116,23 @@ void SortInSlices(TKey* First, TKey* Last, const TBefore& Before, TSliceDone&& S
   }
 }
 
+// The first line whose key belongs before the key of the line above it, or N when every line is
+// in order: a sorted text is found so without the memory for records.
+template <class TReport>
+int32_t FirstOutOfOrder(const TStringList& Lines, CharX Left, CharX Right, int32_t TabSpacing, bool Ascending,
+                        TReport&& Report) {
+  const int32_t N = Lines.Count();
+  std::string_view Above = KeyOf(Lines.View(0), Left, Right, TabSpacing);
+  for (int32_t I = 1; I < N; ++I) {
+    const std::string_view Key = KeyOf(Lines.View(I), Left, Right, TabSpacing);
+    const int C = Key.compare(Above);
+    if (Ascending ? C < 0 : C > 0) return I;
+    Above = Key;
+    if ((I + 1) % SliceLines == 0) Report(I + 1);
+  }
+  return N;
+}
+
 struct TFreeKeys {
   void operator()(TKey* P) const { std::free(P); }
 };
@@ -127,9 +144,13 @@ TPermutation SortOrder(const TStringList& Lines, CharX Left, CharX Right, int32_
   const int32_t N = Lines.Count();
   if (N < 2) return {};
   const int64_t Total = int64_t(N) * 2;  // reading the keys, then sorting them
+  // Lines the order check read; reading them again for the records shows no progress.
+  int32_t Checked = 0;
   auto Report = [&](int64_t Done) {
-    if (Progress) Progress(Done, Total);
+    if (Progress) Progress(std::max<int64_t>(Done, Checked), Total);
   };
+  Checked = FirstOutOfOrder(Lines, Left, Right, TabSpacing, Ascending, Report);
+  if (Checked == N) return {};
   std::unique_ptr<TKey, TFreeKeys> Keys(static_cast<TKey*>(std::malloc(size_t(N) * sizeof(TKey))));
   if (!Keys) throw std::bad_alloc();
   TKey* K = Keys.get();
@@ -138,7 +159,6 @@ TPermutation SortOrder(const TStringList& Lines, CharX Left, CharX Right, int32_
     if ((I + 1) % SliceLines == 0) Report(I + 1);
   }
   const TBefore Before(Lines, Left, Right, TabSpacing, Ascending);
-  if (std::is_sorted(K, K + N, Before)) return {};
   int64_t Done = N;
   SortInSlices(K, K + N, Before, [&](ptrdiff_t Sorted) { Report(Done += Sorted); });
   // The permutation takes the first quarter of the records' memory, written front to back: each

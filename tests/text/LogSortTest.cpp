@@ -53,6 +53,9 @@ TEST_F(LogSort, EdgeCases) {
        {"abcdefghij", std::string("abcdefghij\0", 11)}},
       {"one line", {"only"}, 0, 0, 2, false, {"only"}},
       {"already in order", {"a", "b", "c"}, 2, 0, 1, true, {"a", "b", "c"}},
+      {"in order down, ties included", {"c", "b2", "b1", "a"}, 0, 0, 1, false, {"c", "b2", "b1", "a"}},
+      {"in order but the last line", {"a", "b1", "c", "b2"}, 0, 0, 1, true, {"a", "b1", "b2", "c"}},
+      {"in order down but the last line", {"c", "b1", "a", "b2"}, 0, 0, 1, false, {"c", "b1", "b2", "a"}},
   };
   for (const TCase& C : Cases) {
     SCOPED_TRACE(C.Why);
