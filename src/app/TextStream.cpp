@@ -127,6 +127,46 @@ void TTextStream::AppendRun(char Quote) {
   FColumn += static_cast<int32_t>(P - From);
 }
 
+bool TTextStream::ReadPlainItem() {
+  const char* const Data = FData;
+  const char* const Limit = Data + FLimit;
+  const uint8_t Ends = IncludeSpaces ? EndsTabItem : EndsBlankItem;
+  const char* P = Data + FPosition;
+  char C = SavedChar;
+  // Blanks in blank mode, and one TAB after an item, as the general reader passes them.
+  for (bool Separated = FItemRead;;) {
+    if (C == ' ' && !IncludeSpaces) {
+      while (P < Limit && *P == ' ') ++P;
+    } else if (C == '\t' && Separated) {
+      Separated = false;
+    } else {
+      break;
+    }
+    if (P == Limit) return false;
+    C = *P++;
+  }
+  if ((ItemEnds[static_cast<unsigned char>(C)] & Ends) || C == '"' || C == '\'') return false;
+  const char* const Start = P - 1;
+  const char* const Stop = Start + std::min<int64_t>(Limit - Start, static_cast<int64_t>(MaxToken));
+  const char* Q = P;
+  while (Q < Stop && !(ItemEnds[static_cast<unsigned char>(*Q)] & Ends)) ++Q;
+  if (Q == Stop && Q < Limit && !(ItemEnds[static_cast<unsigned char>(*Q)] & Ends)) return false;
+  FTokenStart = Start - Data;
+  FTokenLength = static_cast<size_t>(Q - Start);
+  const int64_t Before = FPosition;
+  if (Q == Limit || *Q == '\0') {
+    FPosition = Q - Data;
+    Pending = pEOF;
+  } else {
+    SavedChar = *Q;
+    FPosition = Q + 1 - Data;
+    Pending = SavedChar == '\n' || SavedChar == '\r' ? pNewline : pCharSaved;
+  }
+  FColumn += static_cast<int32_t>(FPosition - Before);
+  FItemRead = true;
+  return true;
+}
+
 void TTextStream::SkipBlanks() {
   const char* const From = FData + FPosition;
   const char* P = From;
@@ -152,6 +192,10 @@ bool TTextStream::GetFreeItem() {
   if (AtEndOfLine()) return false;
   Look();
   if (Pending == pNone) Advance();
+  if (Pending == pCharSaved && ReadPlainItem()) {
+    Token = CurrentToken();
+    return true;
+  }
   while (Pending == pCharSaved) {
     if (!IncludeSpaces && SavedChar == ' ') {
       SkipBlanks();

@@ -63,6 +63,10 @@ private:
   void Look();
   // The next character into SavedChar (pCharSaved), or pEOF at a NUL or the end of the stream.
   void Advance();
+  // The usual item, unquoted and within its line, read in one pass over the bytes. False, with
+  // nothing consumed, when it needs the general reader: a quote, a separator or line end where
+  // the item would start, the end of the text, or more than MaxToken characters.
+  bool ReadPlainItem();
   // Past SavedChar, a blank, and the blanks after it.
   void SkipBlanks();
   // SavedChar, just read, onto the item.

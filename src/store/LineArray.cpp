@@ -1,6 +1,7 @@
 // Line storage: owned copies are made only for changed lines and small pasted texts.
 #include "store/LineArray.h"
 
+#include "store/HugePages.h"
 #include "store/LineSplit.h"
 #include "store/WriteBuffer.h"
 
@@ -155,6 +156,8 @@ void TLineArray::Permute(TPermutation& Order, bool Forward) noexcept {
   std::unique_ptr<uint32_t[]> Inverse(Forward || !Words ? nullptr : new (std::nothrow) uint32_t[N]);
   if (!Words || (!Forward && !Inverse))
     return Order.Apply([this](int32_t I) -> uint64_t& { return FIndex.At(I); }, Forward);
+  AdviseHugePages(Words.get(), N * sizeof(uint64_t));
+  if (Inverse) AdviseHugePages(Inverse.get(), N * sizeof(uint32_t));
   FIndex.CopyTo(Words.get());
   const uint32_t* From = Order.Data();
   if (!Forward) {

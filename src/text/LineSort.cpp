@@ -4,10 +4,13 @@
 #include "text/LineSort.h"
 
 #include "platform/Strings.h"
+#include "store/HugePages.h"
 #include "text/LogColumns.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <string_view>
@@ -33,10 +36,38 @@ struct TKey {
 };
 static_assert(sizeof(TKey) == 16);
 
+// The key's byte range on a line of plain ASCII up to the key's end, as the usual tabular text
+// is: one cell a byte or a tab, walked without a call per cell. False when a byte from 0x80 on
+// (a character of several bytes, or a combining mark that joins the cell before it) comes first.
+bool PlainKeyRange(std::string_view Line, CharX Left, CharX Right, int64_t TabSpacing, size_t& A, size_t& B) {
+  const auto* P = reinterpret_cast<const unsigned char*>(Line.data());
+  const size_t N = Line.size();
+  size_t Pos = 0;
+  int64_t Cells = 0;
+  auto WalkTo = [&](int64_t Limit) {
+    for (; Pos < N && Cells < Limit; ++Pos) {
+      if (P[Pos] >= 0x80) return false;
+      Cells = P[Pos] == '\t' ? Cells + TabSpacing - Cells % TabSpacing : Cells + 1;
+    }
+    return true;
+  };
+  if (!WalkTo(Left.V)) return false;
+  A = Pos;
+  if (!WalkTo(Right.V)) return false;
+  B = Pos;
+  return Pos == N || P[Pos] < 0x80;
+}
+
 std::string_view KeyOf(std::string_view Line, CharX Left, CharX Right, int32_t TabSpacing) {
-  const ElementX A = UnTabCharPos(Line, Left, TabSpacing), B = UnTabCharPos(Line, Right, TabSpacing);
-  if (A.V < 0 || B <= A) return {};
-  return Line.substr(static_cast<size_t>(A.V), static_cast<size_t>(B - A));
+  if (Left.V < 0) return {};
+  size_t A = 0, B = 0;
+  if (!PlainKeyRange(Line, Left, Right, TabSpacing, A, B)) {
+    // The right column's walk goes on from the left column's stop.
+    const TCellStop L = WalkCells(Line, TabSpacing, {}, SIZE_MAX, Left.V);
+    A = L.Pos;
+    B = static_cast<size_t>(std::max(UnTabCharPos(Line, Right, TabSpacing, L).V, 0));
+  }
+  return B > A ? Line.substr(A, B - A) : std::string_view();
 }
 
 TKey MakeKey(std::string_view K, uint32_t Line, bool Ascending) {
@@ -118,13 +149,42 @@ void SortInSlices(TKey* First, TKey* Last, const TBefore& Before, TSliceDone&& S
 
 // The first line whose key belongs before the key of the line above it, or N when every line is
 // in order: a sorted text is found so without the memory for records.
+// The lines in turn, each asked of memory some lines before it is read: a sorted text's lines lie
+// anywhere in its block, and waiting for each in turn costs more than reading it.
+class TLinesInTurn {
+public:
+  explicit TLinesInTurn(const TStringList& Lines) : FLines(Lines), FCount(Lines.Count()) {
+    for (int32_t I = 0; I < std::min(Ahead, FCount); ++I) Fetch(I);
+  }
+  // Line I, for I = 0, 1, 2, ... in turn.
+  std::string_view operator[](int32_t I) {
+    const std::string_view Line = FAhead[static_cast<size_t>(I % Ahead)];
+    if (I + Ahead < FCount) Fetch(I + Ahead);
+    return Line;
+  }
+
+private:
+  static constexpr int32_t Ahead = 16;
+  void Fetch(int32_t I) {
+    const std::string_view Line = FLines.View(I);
+    FAhead[static_cast<size_t>(I % Ahead)] = Line;
+    if (Line.empty()) return;
+    __builtin_prefetch(Line.data());
+    __builtin_prefetch(Line.data() + std::min<size_t>(Line.size() - 1, 63));
+  }
+  const TStringList& FLines;
+  const int32_t FCount;
+  std::array<std::string_view, Ahead> FAhead;
+};
+
 template <class TReport>
 int32_t FirstOutOfOrder(const TStringList& Lines, CharX Left, CharX Right, int32_t TabSpacing, bool Ascending,
                         TReport&& Report) {
   const int32_t N = Lines.Count();
-  std::string_view Above = KeyOf(Lines.View(0), Left, Right, TabSpacing);
+  TLinesInTurn Line(Lines);
+  std::string_view Above = KeyOf(Line[0], Left, Right, TabSpacing);
   for (int32_t I = 1; I < N; ++I) {
-    const std::string_view Key = KeyOf(Lines.View(I), Left, Right, TabSpacing);
+    const std::string_view Key = KeyOf(Line[I], Left, Right, TabSpacing);
     const int C = Key.compare(Above);
     if (Ascending ? C < 0 : C > 0) return I;
     Above = Key;
@@ -153,9 +213,11 @@ TPermutation SortOrder(const TStringList& Lines, CharX Left, CharX Right, int32_
   if (Checked == N) return {};
   std::unique_ptr<TKey, TFreeKeys> Keys(static_cast<TKey*>(std::malloc(size_t(N) * sizeof(TKey))));
   if (!Keys) throw std::bad_alloc();
+  AdviseHugePages(Keys.get(), size_t(N) * sizeof(TKey));
   TKey* K = Keys.get();
+  TLinesInTurn Line(Lines);
   for (int32_t I = 0; I < N; ++I) {
-    K[I] = MakeKey(KeyOf(Lines.View(I), Left, Right, TabSpacing), static_cast<uint32_t>(I), Ascending);
+    K[I] = MakeKey(KeyOf(Line[I], Left, Right, TabSpacing), static_cast<uint32_t>(I), Ascending);
     if ((I + 1) % SliceLines == 0) Report(I + 1);
   }
   const TBefore Before(Lines, Left, Right, TabSpacing, Ascending);
