@@ -164,7 +164,7 @@ public:
   }
 
 private:
-  static constexpr int32_t Ahead = 16;
+  static constexpr int32_t Ahead = 64;
   void Fetch(int32_t I) {
     const std::string_view Line = FLines.View(I);
     FAhead[static_cast<size_t>(I % Ahead)] = Line;
