@@ -4,7 +4,7 @@
 // plus a split into lines (memchr) in the same run into one fresh block, given the memory advice
 // the editor gives its large blocks: the command cannot help writing into fresh memory, and on
 // some machines a fresh page costs as much as copying it many times. The same copy into memory
-// touched beforehand is reported too. Also the peak memory the command takes beside the
+// touched beforehand, and into a fresh block without the advice, are reported too. Also the peak memory the command takes beside the
 // selection's size. The machine is shared, so both sides are timed in processor time (user and
 // system), best round of each.
 #include "MainWindowSession.h"
@@ -86,9 +86,9 @@ TSession& Session() {
   return S;
 }
 
-// The memcpy and line split, into a fresh block as the command's own is, or into one whose pages
-// exist before timing.
-double FreshReferenceSeconds = 0, PretouchedReferenceSeconds = 0;
+// The memcpy and line split, into a fresh block as the command's own is (with or without its
+// advice), or into one whose pages exist before timing.
+double FreshReferenceSeconds = 0, UnadvisedReferenceSeconds = 0, PretouchedReferenceSeconds = 0;
 
 int64_t CopyAndSplit(char* Copy) {
   const std::string& Text = Selection();
@@ -99,12 +99,17 @@ int64_t CopyAndSplit(char* Copy) {
   return Lines;
 }
 
-void Reference_MemcpyToFreshBlockAndLineSplit(benchmark::State& State) {
-  FreshReferenceSeconds = BestOf(State, [&] {
+double FreshRounds(benchmark::State& State, bool Advised) {
+  return BestOf(State, [&] {
     std::unique_ptr<char, decltype(&std::free)> Copy(static_cast<char*>(std::malloc(Selection().size())), &std::free);
-    AdviseHugePages(Copy.get(), Selection().size());
+    if (Advised) AdviseHugePages(Copy.get(), Selection().size());
     benchmark::DoNotOptimize(CopyAndSplit(Copy.get()));
   });
+}
+
+void Reference_MemcpyToFreshBlockAndLineSplit(benchmark::State& State) { FreshReferenceSeconds = FreshRounds(State, true); }
+void Reference_MemcpyToUnadvisedFreshBlockAndLineSplit(benchmark::State& State) {
+  UnadvisedReferenceSeconds = FreshRounds(State, false);
 }
 
 void Reference_MemcpyToPretouchedBlockAndLineSplit(benchmark::State& State) {
@@ -127,6 +132,7 @@ void CopySquashedTable_FiveColumns(benchmark::State& State) {
   const size_t ListBytes = S.WS.ClipboardGetText(ctClipboard).value_or("").size();
   if (ListBytes == 0) State.SkipWithError("nothing on the clipboard");
   State.counters["vs_fresh_memcpy_and_split_ratio"] = Best / FreshReferenceSeconds;
+  State.counters["vs_unadvised_fresh_memcpy_and_split_ratio"] = Best / UnadvisedReferenceSeconds;
   State.counters["vs_pretouched_memcpy_and_split_ratio"] = Best / PretouchedReferenceSeconds;
   State.counters["peak_growth_vs_selection_ratio"] = static_cast<double>(Growth) / static_cast<double>(Selected);
   State.counters["list_vs_selection_ratio"] = static_cast<double>(ListBytes) / static_cast<double>(Selected);
@@ -134,6 +140,7 @@ void CopySquashedTable_FiveColumns(benchmark::State& State) {
 
 // Registered in this order on purpose: the ratios need their references measured before them.
 BENCHMARK(Reference_MemcpyToFreshBlockAndLineSplit)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(Reference_MemcpyToUnadvisedFreshBlockAndLineSplit)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(Reference_MemcpyToPretouchedBlockAndLineSplit)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(CopySquashedTable_FiveColumns)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
