@@ -1,7 +1,9 @@
 // Searching a large document: forward and backward scans for a token on the last or first line
 // (case-sensitive, ignoring case, whole word) against grep over the same file, Replace All of a
 // token on one line in ten with its undo and redo against sed, and a find from line 12,000,000
-// against one from line 10. References run in the same process on the same bytes.
+// against one from line 10. References run in the same process on the same bytes. The machine may
+// be shared: each ratio is given by wall-clock time and by processor time (user and system, of
+// the command's processes for a reference), each the best of the rounds.
 #include "EditorWindow.h"
 #include "FileRounds.h"
 #include "headless/HeadlessWidgetSet.h"
@@ -9,7 +11,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
 #include <cstdio>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -23,16 +28,65 @@ const std::string FirstToken = "000000000";
 // On every line whose number ends in 0.
 const std::string TenthToken = "0\titem";
 
-double GrepSeconds = 0, GrepNoCaseSeconds = 0, SedSeconds = 0, ForwardSeconds = 0, ReplaceSeconds = 0;
+// Processor seconds so far of this process (RUSAGE_SELF) or of its waited-for children.
+double CpuSeconds(int Who) {
+  rusage U{};
+  getrusage(Who, &U);
+  auto Seconds = [](timeval T) { return static_cast<double>(T.tv_sec) + static_cast<double>(T.tv_usec) / 1e6; };
+  return Seconds(U.ru_utime) + Seconds(U.ru_stime);
+}
+
+// Rounds timed by the wall clock (as TRounds) and by processor time.
+class TTimes {
+public:
+  TTimes(benchmark::State& State, int Who = RUSAGE_SELF) : FWall(State), FWho(Who) {}
+  void Start() {
+    FCpuStart = CpuSeconds(FWho);
+    FWall.Start();
+  }
+  void Stop() {
+    FWall.Stop();
+    Cpu = std::min(Cpu, CpuSeconds(FWho) - FCpuStart);
+  }
+  double Wall() const { return FWall.Best; }
+  double Cpu = std::numeric_limits<double>::infinity();
+
+private:
+  TRounds FWall;
+  int FWho;
+  double FCpuStart = 0;
+};
+
+struct TBest {
+  double Wall = 0, Cpu = 0;
+};
+
+// Both ratios of Times against Reference, as counters named Name_ratio and Name_cpu_ratio.
+void Ratios(benchmark::State& State, const std::string& Name, const TTimes& Times, TBest Reference) {
+  State.counters[Name + "_ratio"] = Times.Wall() / Reference.Wall;
+  State.counters[Name + "_cpu_ratio"] = Times.Cpu / Reference.Cpu;
+}
+
+TBest TimeShell(benchmark::State& State, const std::string& Command) {
+  TTimes Times(State, RUSAGE_CHILDREN);
+  for (auto _ : State) {
+    Times.Start();
+    if (std::system(Command.c_str()) != 0) State.SkipWithError(("failed: " + Command).c_str());
+    Times.Stop();
+  }
+  return {Times.Wall(), Times.Cpu};
+}
+
+TBest Grep, GrepNoCase, Sed, ForwardSearch, ReplaceAllTimes, FindFromLine10;
 
 void Reference_GrepCount(benchmark::State& State) {
-  GrepSeconds = TimeCommand(State, "grep -cF " + LastToken + " " + SourceFile() + " > /dev/null");
+  Grep = TimeShell(State, "grep -cF " + LastToken + " " + SourceFile() + " > /dev/null");
 }
 void Reference_GrepCountNoCase(benchmark::State& State) {
-  GrepNoCaseSeconds = TimeCommand(State, "grep -ciF " + LastToken + " " + SourceFile() + " > /dev/null");
+  GrepNoCase = TimeShell(State, "grep -ciF " + LastToken + " " + SourceFile() + " > /dev/null");
 }
 void Reference_Sed(benchmark::State& State) {
-  SedSeconds = TimeCommand(State, "sed 's/0\\titem/0\\tITEM/g' " + SourceFile() + " > /dev/null");
+  Sed = TimeShell(State, "sed 's/0\\titem/0\\tITEM/g' " + SourceFile() + " > /dev/null");
 }
 
 THeadlessWidgetSet Widgets;
@@ -55,79 +109,89 @@ void Load(benchmark::State& State) {
 
 // One search over the whole document per round; the ratio is against Reference.
 void SearchRounds(benchmark::State& State, TElementPoint From, TFindOptions Options, const std::string& Token,
-                  double Reference, int32_t WantLine) {
-  TRounds Rounds(State);
+                  TBest Reference, int32_t WantLine) {
+  TTimes Times(State);
   TElementRect Found;
   for (auto _ : State) {
     TElementPoint P = From;
-    Rounds.Start();
+    Times.Start();
     const bool Ok = SearchStrings(Doc->Edit->Lines(), P, Options, Token, Found);
-    Rounds.Stop();
+    Times.Stop();
     if (!Ok || Found.Top != WantLine) State.SkipWithError("the token was not found where it is");
   }
-  State.counters["vs_grep_ratio"] = Rounds.Best / Reference;
-  if (Options.Contains(frWholeWord)) State.counters["vs_case_sensitive_ratio"] = Rounds.Best / ForwardSeconds;
-  if (Options == TFindOptions{frDown, frMatchCase}) ForwardSeconds = Rounds.Best;
+  Ratios(State, "vs_grep", Times, Reference);
+  if (Options.Contains(frWholeWord)) Ratios(State, "vs_case_sensitive", Times, ForwardSearch);
+  if (Options == TFindOptions{frDown, frMatchCase}) ForwardSearch = {Times.Wall(), Times.Cpu};
 }
 
 int32_t LastLine() { return Doc->Edit->Lines().Count() - 1; }
 TElementPoint End() { return {ElementX(0), Doc->Edit->Lines().Count()}; }
 
 void Forward_MatchCase(benchmark::State& State) {
-  SearchRounds(State, {}, {frDown, frMatchCase}, LastToken, GrepSeconds, LastLine());
+  SearchRounds(State, {}, {frDown, frMatchCase}, LastToken, Grep, LastLine());
 }
 void Forward_IgnoreCase(benchmark::State& State) {
-  SearchRounds(State, {}, {frDown}, LastToken, GrepNoCaseSeconds, LastLine());
+  SearchRounds(State, {}, {frDown}, LastToken, GrepNoCase, LastLine());
 }
 void Forward_WholeWord(benchmark::State& State) {
-  SearchRounds(State, {}, {frDown, frMatchCase, frWholeWord}, LastToken, GrepSeconds, LastLine());
+  SearchRounds(State, {}, {frDown, frMatchCase, frWholeWord}, LastToken, Grep, LastLine());
 }
 void Backward_MatchCase(benchmark::State& State) {
-  SearchRounds(State, End(), {frMatchCase}, FirstToken, GrepSeconds, 0);
+  SearchRounds(State, End(), {frMatchCase}, FirstToken, Grep, 0);
 }
-void Backward_IgnoreCase(benchmark::State& State) { SearchRounds(State, End(), {}, FirstToken, GrepNoCaseSeconds, 0); }
+void Backward_IgnoreCase(benchmark::State& State) { SearchRounds(State, End(), {}, FirstToken, GrepNoCase, 0); }
 
-// Find next from a line: the time must not depend on where in the file that line is.
+// Find next from a line: the time must not depend on where in the file that line is. Each round
+// is many finds, for a time the clocks can tell.
 void FindNextFromLine(benchmark::State& State) {
   const int32_t Line = static_cast<int32_t>(State.range(0));
+  TTimes Times(State);
   for (auto _ : State) {
-    Doc->Edit->ChangeCaretPos(CharX(0), Line, false);
-    benchmark::DoNotOptimize(Doc->Edit->Search("item", {frDown}));
+    Times.Start();
+    for (int I = 0; I < 1000; ++I) {
+      Doc->Edit->ChangeCaretPos(CharX(0), Line, false);
+      benchmark::DoNotOptimize(Doc->Edit->Search("item", {frDown}));
+    }
+    Times.Stop();
   }
+  if (Line == 10)
+    FindFromLine10 = {Times.Wall(), Times.Cpu};
+  else
+    Ratios(State, "vs_line_10", Times, FindFromLine10);
 }
 
 // One round: the text is changed afterwards, and its undo is what the next benchmark times.
 void ReplaceAll(benchmark::State& State) {
-  TRounds Rounds(State);
+  TTimes Times(State);
   int32_t Count = 0;
   for (auto _ : State) {
     Doc->Edit->ChangeCaretPos(CharX(0), 0, false);
     const int64_t Before = RssBytes();
-    Rounds.Start();
+    Times.Start();
     Count = Doc->Edit->Replace(TenthToken, "0\tITEM", {frDown, frMatchCase, frReplaceAll});
-    Rounds.Stop();
+    Times.Stop();
     State.counters["rss_growth_MB"] = static_cast<double>(RssBytes() - Before) / 1e6;
   }
-  ReplaceSeconds = Rounds.Best;
+  ReplaceAllTimes = {Times.Wall(), Times.Cpu};
   State.counters["replacements"] = Count;
-  State.counters["vs_sed_ratio"] = Rounds.Best / SedSeconds;
+  Ratios(State, "vs_sed", Times, Sed);
 }
 
 void ReplaceAllUndoRedo(benchmark::State& State) {
   // A step longer than the history's limits is not kept: then there is nothing to time.
   State.counters["undo_possible"] = Doc->Edit->Lines().CanUndo();
-  TRounds Undo(State);
-  double RedoBest = 1e9;
+  TTimes Undo(State);
+  TTimes Redo(State);
   for (auto _ : State) {
     Undo.Start();
     Doc->Edit->Undo();
     Undo.Stop();
-    const auto T = std::chrono::steady_clock::now();
+    Redo.Start();
     Doc->Edit->Redo();
-    RedoBest = std::min(RedoBest, std::chrono::duration<double>(std::chrono::steady_clock::now() - T).count());
+    Redo.Stop();
   }
-  State.counters["undo_vs_replace_ratio"] = Undo.Best / ReplaceSeconds;
-  State.counters["redo_vs_replace_ratio"] = RedoBest / ReplaceSeconds;
+  Ratios(State, "undo_vs_replace", Undo, ReplaceAllTimes);
+  Ratios(State, "redo_vs_replace", Redo, ReplaceAllTimes);
 }
 
 void Cleanup(benchmark::State& State) {
@@ -145,7 +209,7 @@ BENCHMARK(Forward_IgnoreCase)->Apply(FileRounds);
 BENCHMARK(Forward_WholeWord)->Apply(FileRounds);
 BENCHMARK(Backward_MatchCase)->Apply(FileRounds);
 BENCHMARK(Backward_IgnoreCase)->Apply(FileRounds);
-BENCHMARK(FindNextFromLine)->Arg(10)->Arg(12000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FindNextFromLine)->Arg(10)->Arg(12000000)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(Reference_Sed)->Apply(FileRounds);
 BENCHMARK(ReplaceAll)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(ReplaceAllUndoRedo)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);

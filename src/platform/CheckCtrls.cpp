@@ -2,21 +2,45 @@
 #include "platform/CheckCtrls.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
 constexpr int32_t MarkSize = 13;
 
-// The square of a check box or radio item, centred on a row of Height pixels at Left; Filled
-// marks it chosen with a smaller inner square.
+int32_t MarkTop(int32_t Top, int32_t Height) { return Top + (Height - MarkSize) / 2; }
+
+// The square of a check box, centred on a row of Height pixels at Left; Filled marks it ticked
+// with a smaller inner square.
 void DrawMark(TCanvas& Canvas, int32_t Left, int32_t Top, int32_t Height, bool Filled) {
-  TRect Box{Left, Top + (Height - MarkSize) / 2, Left + MarkSize, Top + (Height - MarkSize) / 2 + MarkSize};
+  TRect Box{Left, MarkTop(Top, Height), Left + MarkSize, MarkTop(Top, Height) + MarkSize};
   DrawBevel(Canvas, Box, bvLowered, 1);
   Canvas.Brush().SetColor(clWindow);
   Canvas.FillRect(Box);
   if (!Filled) return;
   Canvas.Brush().SetColor(clWindowText);
   Canvas.FillRect({Box.Left + 2, Box.Top + 2, Box.Right - 2, Box.Bottom - 2});
+}
+
+// A disc of Size pixels across, Inset pixels inside the square of side MarkSize at Left, Top:
+// one row of pixels at a time, each as wide as the circle's chord through the row's middle.
+void FillDisc(TCanvas& Canvas, int32_t Left, int32_t Top, int32_t Inset, TColor Color) {
+  const int32_t Size = MarkSize - 2 * Inset;
+  Canvas.Brush().SetColor(Color);
+  for (int32_t I = 0; I < Size; ++I) {
+    const int32_t Dy = 2 * I + 1 - Size;
+    const auto Chord = static_cast<int32_t>(std::lround(std::sqrt(static_cast<double>(Size * Size - Dy * Dy))));
+    const int32_t Side = Inset + (Size - Chord + 1) / 2;
+    Canvas.FillRect({Left + Side, Top + Inset + I, Left + MarkSize - Side, Top + Inset + I + 1});
+  }
+}
+
+// The round mark of a radio item, as DrawMark places it; Filled marks it chosen with a dot.
+void DrawRound(TCanvas& Canvas, int32_t Left, int32_t Top, int32_t Height, bool Filled) {
+  const int32_t BoxTop = MarkTop(Top, Height);
+  FillDisc(Canvas, Left, BoxTop, 0, clBtnShadow);
+  FillDisc(Canvas, Left, BoxTop, 1, clWindow);
+  if (Filled) FillDisc(Canvas, Left, BoxTop, 4, clWindowText);
 }
 
 }  // namespace
@@ -133,7 +157,7 @@ void TRadioGroup::Paint() {
   Canvas().TextOut(Inset + 2, 0, Title);
   for (int32_t I = 0; I < static_cast<int32_t>(FItems.size()); ++I) {
     const TRect Item = ItemRect(I);
-    DrawMark(Canvas(), Item.Left, Item.Top, Item.Height(), I == FItemIndex);
+    DrawRound(Canvas(), Item.Left, Item.Top, Item.Height(), I == FItemIndex);
     Canvas().Brush().SetStyle(bsClear);
     const TSize E = Canvas().TextExtent(StripMnemonic(FItems[static_cast<size_t>(I)]));
     const int32_t TextLeft = Item.Left + MarkSize + 4, TextTop = Item.Top + (Item.Height() - E.cy) / 2;

@@ -269,6 +269,9 @@ protected:
   void Resize() override;
   void LinesChanged(TLogChangeType ChangeType, int32_t First, int32_t Last);
   void FixedFontChanged();
+  // What a scan from line From tells Command (none: nothing): how far it is, and whether the user
+  // asked it to stop.
+  std::function<bool(int32_t Line)> ScanReport(TLongCommand* Command, int32_t From, bool Forward) const;
 
 private:
   // Keeps a typed key for the next request for input.

@@ -6,6 +6,8 @@
 #include "platform/StdCtrls.h"
 #include "text/LogFiDlg.h"
 
+#include <array>
+
 TLogFindDialog* LogFindDialog = nullptr;
 TLogReplaceDialog* LogReplaceDialog = nullptr;
 
@@ -30,12 +32,34 @@ void TLogFindDialog::SetFindText(const std::string& Value) {
   if (LogFindDlg) LogFindDlg->FindText->SetText(Value);
 }
 
+namespace {
+
+// The window's option controls, and the options that hide or disable each.
+struct TOptionControl {
+  TControl* Control;
+  TFindOption Hide, Disable;
+};
+
+std::array<TOptionControl, 3> OptionControls(const TLogFindDlg& Dlg) {
+  return {{{Dlg.MatchCase, frHideMatchCase, frDisableMatchCase},
+           {Dlg.WholeWord, frHideWholeWord, frDisableWholeWord},
+           {Dlg.Direction, frHideUpDown, frDisableUpDown}}};
+}
+
+}  // namespace
+
 TFindOptions TLogFindDialog::Options() const {
   if (!LogFindDlg) return FOptions;
-  TFindOptions Result = FOptions - TFindOptions{frDown, frMatchCase, frWholeWord};
+  TFindOptions Result = FOptions - TFindOptions{frDown,          frMatchCase,        frWholeWord,
+                                                frHideMatchCase, frHideWholeWord,    frHideUpDown,
+                                                frDisableMatchCase, frDisableUpDown, frDisableWholeWord};
   if (LogFindDlg->Direction->ItemIndex() == 1) Result.Include(frDown);
   if (LogFindDlg->MatchCase->Checked()) Result.Include(frMatchCase);
   if (LogFindDlg->WholeWord->Checked()) Result.Include(frWholeWord);
+  for (const auto& [Control, Hide, Disable] : OptionControls(*LogFindDlg)) {
+    if (!Control->Visible()) Result.Include(Hide);
+    if (!Control->Enabled()) Result.Include(Disable);
+  }
   return Result;
 }
 
@@ -45,6 +69,10 @@ void TLogFindDialog::SetOptions(TFindOptions Value) {
   LogFindDlg->Direction->SetItemIndex(Value.Contains(frDown) ? 1 : 0);
   LogFindDlg->MatchCase->SetChecked(Value.Contains(frMatchCase));
   LogFindDlg->WholeWord->SetChecked(Value.Contains(frWholeWord));
+  for (const auto& [Control, Hide, Disable] : OptionControls(*LogFindDlg)) {
+    Control->SetVisible(!Value.Contains(Hide));
+    Control->SetEnabled(!Value.Contains(Disable));
+  }
 }
 
 TLogFindDlg& TLogFindDialog::LoadDialog() {

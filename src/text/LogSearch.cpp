@@ -9,6 +9,7 @@
 #include "platform/ResActn.h"
 #include "text/CharType.h"
 #include "text/LogFind.h"
+#include "text/LongCommand.h"
 #include "text/SrchStrs.h"
 
 #include <algorithm>
@@ -82,10 +83,22 @@ void TLog::FindWithDialog(TObject* Sender) {
 
 void TLog::DoReplace(TObject*) { throw Exception("Invalid type cast"); }
 
+std::function<bool(int32_t)> TLog::ScanReport(TLongCommand* Command, int32_t From, bool Forward) const {
+  if (!Command) return {};
+  return [this, Command, From, Forward](int32_t Line) {
+    Command->Progress(Forward ? Line - From : From - Line, Forward ? FLines->Count() - From : From);
+    return Command->StopRequested();
+  };
+}
+
 bool TLog::Search(const std::string& S, TFindOptions Options) {
   TElementPoint P = ElementCaretPos();
   TElementRect Found;
-  if (!SearchStrings(*FLines, P, Options, S, Found)) {
+  // A long search shows how far it is; stopped, it leaves the caret and the selection as they were.
+  const std::unique_ptr<TLongCommand> Command = BeginLongCommand("Searching");
+  const bool Ok = SearchStrings(*FLines, P, Options, S, Found, ScanReport(Command.get(), P.Y, Options.Contains(frDown)));
+  if (Command && Command->StopRequested()) throw EAbort();
+  if (!Ok) {
     SetAreaSelected(false);
     return false;
   }

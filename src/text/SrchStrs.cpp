@@ -4,6 +4,7 @@
 
 #include "platform/Strings.h"
 #include "text/CharType.h"
+#include "text/SrchStrsFilter.h"
 
 #include <algorithm>
 #include <cstring>
@@ -39,6 +40,25 @@ public:
     return {ElementX(static_cast<int32_t>(X - Start)), Y};
   }
   bool AtEnd() const { return FFirst >= FCount; }
+  // The span: its bytes (its last line break is not among them), its lines, and this place in it.
+  int64_t Length() const { return static_cast<int64_t>(FSpan.size()); }
+  const uint8_t* Data() const { return reinterpret_cast<const uint8_t*>(FSpan.data()); }
+  int32_t FirstLine() const { return FFirst; }
+  int32_t EndLine() const { return FFirst + FLinesIn; }
+  int64_t Offset() const { return X; }
+  void SetOffset(int64_t Offset) { X = Offset; }
+  // The span after this one, or before it (the offset is the caller's to set); false when there is
+  // none. After the last span comes the end of the text.
+  bool NextSpan() {
+    if (AtEnd()) return false;
+    Load(FFirst + FLinesIn, true);
+    return true;
+  }
+  bool PreviousSpan() {
+    if (FFirst <= 0) return false;
+    Load(FFirst - 1, false);
+    return true;
+  }
   bool AtStart() const { return FFirst == 0 && X == 0; }
   // The byte after this place; the end of the text reads as a line break.
   uint8_t After() const { return X < Length() ? Byte(X) : LineBreak; }
@@ -157,8 +177,6 @@ private:
   static constexpr int32_t FirstRun = 16;
   static constexpr int32_t MaxRun = 1 << 16;
 
-  int64_t Length() const { return static_cast<int64_t>(FSpan.size()); }
-  const uint8_t* Data() const { return reinterpret_cast<const uint8_t*>(FSpan.data()); }
   uint8_t Byte(int64_t I) const { return static_cast<uint8_t>(FSpan[static_cast<size_t>(I)]); }
   // Where the line holding offset I starts, and where the line starting at I ends.
   int64_t LineStart(int64_t I) const {
@@ -180,17 +198,6 @@ private:
     FSpan = FLines->ViewRun(Line, Forward, FRun, FFirst, FLinesIn);
     FRun = std::min(FRun * 2, MaxRun);
   }
-  bool NextSpan() {
-    if (AtEnd()) return false;
-    Load(FFirst + FLinesIn, true);
-    return true;
-  }
-  bool PreviousSpan() {
-    if (FFirst <= 0) return false;
-    Load(FFirst - 1, false);
-    return true;
-  }
-
   int64_t X = 0;
   const TStrings* FLines;
   int32_t FCount;
@@ -266,39 +273,119 @@ int32_t LitEQ(std::string_view Pattern, const TStrings& Lines, TElementPoint& P,
   return static_cast<int32_t>(Pattern.size());
 }
 
-bool Scanner(const TStrings& Lines, const TDelta& Delta, TElementPoint& P, TFindOptions Options,
-             TElementRect& Found) {
-  const bool Forward = Options.Contains(frDown);
-  const bool MatchCase = Options.Contains(frMatchCase);
-  const bool WholeWord = Options.Contains(frWholeWord);
-  TCursor Q(Lines, P, Forward);
-  if (Delta.Patlen < 0) return false;
-  if (Forward) {
+namespace {
+
+// A scan for the compiled pattern, span by span: the matches that lie within a span's bytes are
+// found there; those that take its last line break, in a short copy of the bytes around it.
+class TScan {
+public:
+  TScan(const TStrings& Lines, const TDelta& Delta, TFindOptions Options, const TScanReport& Report)
+      : FLines(Lines), FFilter(InTextOrder(Delta.Patrn, Options.Contains(frDown)), Options.Contains(frMatchCase)),
+        FSize(FFilter.Size()), FWholeWord(Options.Contains(frWholeWord)), FReport(Report) {}
+
+  bool Forward(TCursor Q, TElementPoint& P, TElementRect& Found) {
     if (Q.AtEnd()) return false;
     TCursor End = Q;
     if (End.Move(1) && End.AtEnd()) return false;  // nothing but the last line break is left
+    for (int64_t From = Q.Offset();; From = 0) {
+      const int64_t Len = Q.Length();
+      const uint8_t* S = Q.Data();
+      for (int64_t At = From; (At = FFilter.First(S, At, Len - FSize + 1)) >= 0; ++At)
+        if (Accept(Q, At, Found)) return P = Found.BottomRight(), true;
+      const int64_t Tail = std::max(From, Len - FSize + 1);
+      const std::basic_string_view<uint8_t> B = Stitch(Q, Tail, FSize);
+      const int64_t To = std::min(Len - Tail + 1, static_cast<int64_t>(B.size()) - FSize + 1);
+      for (int64_t At = 0; (At = FFilter.First(B.data(), At, To)) >= 0; ++At)
+        if (Accept(Q, Tail + At, Found)) return P = Found.BottomRight(), true;
+      if (Stop(Len - From, Q.EndLine()) || !Q.NextSpan() || Q.AtEnd()) return false;
+    }
   }
-  if (Forward ? !Q.SkipForward(Delta.Patlen, Delta.Delta) : !Q.SkipBackward(Delta.Patlen + 1, Delta.Delta))
-    return false;
-  for (;;) {
-    // To the candidate's edge: its first byte forwards, the place after it backwards.
-    Q.Move(Forward ? -Delta.Patlen : Delta.Patlen + 1);
-    const TCursor Start = Q;
-    // A word byte next to the candidate's edge rules it out. Unlike a plain mismatch, that says
-    // nothing about the bytes after the edge, so the scan goes on exactly as after a mismatch:
-    // starting any further on could skip a real match.
-    const bool OuterEdgeOk = !WholeWord || !IsCharAlphaNumeric(Forward ? Q.Before() : Q.After());
-    if (OuterEdgeOk && (Forward ? Q.MatchForward(Delta.Patrn, MatchCase) : Q.MatchBackward(Delta.Patrn, MatchCase))) {
-      if (!WholeWord || !IsCharAlphaNumeric(Forward ? Q.After() : Q.Before())) {
-        P = Q.Point();
-        Found = Forward ? Span(Start.Point(), Q.Point()) : Span(Q.Point(), Start.Point());
-        return true;
+
+  bool Backward(TCursor Q, TElementPoint& P, TElementRect& Found) {
+    // Matches within the span end at or before Limit; Room bytes after its last line break lie
+    // before the start, and with TakeBreak that line break does too.
+    bool TakeBreak = Q.AtEnd();
+    int64_t Limit = Q.Offset(), Room = 0;
+    if (TakeBreak && !Q.PreviousSpan()) return false;
+    for (;;) {
+      const int64_t Len = Q.Length();
+      if (TakeBreak) {
+        const int64_t Tail = std::max<int64_t>(0, Len - FSize + 1);
+        const std::basic_string_view<uint8_t> B = Stitch(Q, Tail, std::min(FSize - 1, Room));
+        const int64_t To = std::min(Len - Tail + 1, static_cast<int64_t>(B.size()) - FSize + 1);
+        for (int64_t At = To; (At = FFilter.Last(B.data(), 0, At)) >= 0;)
+          if (Accept(Q, Tail + At, Found)) return P = Found.TopLeft(), true;
+        Limit = Len;
+      }
+      for (int64_t At = Limit - FSize + 1; (At = FFilter.Last(Q.Data(), 0, At)) >= 0;)
+        if (Accept(Q, At, Found)) return P = Found.TopLeft(), true;
+      Room = std::min(FSize, TakeBreak ? Len + 1 + Room : Limit);
+      TakeBreak = true;
+      if (Stop(Limit, Q.FirstLine()) || !Q.PreviousSpan()) return false;
+    }
+  }
+
+private:
+  static std::string InTextOrder(std::string Patrn, bool Forward) {
+    if (!Forward) std::reverse(Patrn.begin(), Patrn.end());
+    return Patrn;
+  }
+
+  // The bytes of Q's span from Tail, its last line break, and up to Following bytes after it.
+  std::basic_string_view<uint8_t> Stitch(const TCursor& Q, int64_t Tail, int64_t Following) {
+    FStitch.assign(reinterpret_cast<const char*>(Q.Data()) + Tail, static_cast<size_t>(Q.Length() - Tail));
+    FStitch += '\n';
+    for (int32_t Y = Q.EndLine(); Following > 0 && Y < FLines.Count(); ++Y) {
+      const std::string_view L = FLines.View(Y);
+      const size_t Take = static_cast<size_t>(std::min<int64_t>(Following, static_cast<int64_t>(L.size())));
+      FStitch.append(L.substr(0, Take));
+      Following -= static_cast<int64_t>(Take);
+      if (Following > 0) {
+        FStitch += '\n';
+        --Following;
       }
     }
-    Q = Start;
-    if (Forward ? !Q.SkipForward(Delta.Jump, Delta.Delta) : !Q.SkipBackward(Delta.Jump + 1, Delta.Delta))
-      return false;
+    return {reinterpret_cast<const uint8_t*>(FStitch.data()), FStitch.size()};
   }
+
+  // The match starting At bytes into Q's span, unless a word goes on at either of its edges.
+  bool Accept(const TCursor& Q, int64_t At, TElementRect& Found) const {
+    TCursor Start = Q;
+    Start.SetOffset(At);
+    if (FWholeWord && IsCharAlphaNumeric(Start.Before())) return false;
+    TCursor End = Start;
+    End.Move(FSize);
+    if (FWholeWord && IsCharAlphaNumeric(End.After())) return false;
+    Found = TElementRect::Of(Start.Point(), End.Point());
+    return true;
+  }
+
+  // Counts the bytes scanned and now and then tells the report the line reached: true to stop.
+  bool Stop(int64_t Scanned, int32_t Line) {
+    constexpr int64_t ReportEvery = 1 << 20;
+    if (!FReport || (FUnreported += Scanned + 1) < ReportEvery) return false;
+    FUnreported = 0;
+    return FReport(Line);
+  }
+
+  const TStrings& FLines;
+  const TPairFilter FFilter;
+  const int64_t FSize;
+  const bool FWholeWord;
+  const TScanReport& FReport;
+  int64_t FUnreported = 0;
+  std::string FStitch;
+};
+
+}  // namespace
+
+bool Scanner(const TStrings& Lines, const TDelta& Delta, TElementPoint& P, TFindOptions Options, TElementRect& Found,
+             const TScanReport& Report) {
+  if (Delta.Patlen < 0) return false;
+  const bool Forward = Options.Contains(frDown);
+  TScan Scan(Lines, Delta, Options, Report);
+  const TCursor Q(Lines, P, Forward);
+  return Forward ? Scan.Forward(Q, P, Found) : Scan.Backward(Q, P, Found);
 }
 
 TDelta CompilePattern(std::string_view Pattern, TFindOptions Options) {
@@ -311,11 +398,11 @@ TDelta CompilePattern(std::string_view Pattern, TFindOptions Options) {
 }
 
 bool SearchStrings(const TStrings& Lines, TElementPoint& P, TFindOptions Options, std::string_view Pattern,
-                   TElementRect& Found) {
+                   TElementRect& Found, const TScanReport& Report) {
   const TDelta Delta = CompilePattern(Pattern, Options);
   if (Delta.Patlen < 0) {
     Found = Span(P, P);
     return true;
   }
-  return Scanner(Lines, Delta, P, Options, Found);
+  return Scanner(Lines, Delta, P, Options, Found, Report);
 }

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -26,19 +27,25 @@ struct TDelta {
   std::string Patrn;
 };
 
+// Told now and then, during a long scan, the line the scan has reached; true stops the scan, which
+// then finds nothing.
+using TScanReport = std::function<bool(int32_t Line)>;
+
 // From P: forwards the first match starting at or after P, P then just after it; backwards the
 // last match ending at or before P, P then at its start. Found is the match in text order, end
 // exclusive. Carriage returns in Pattern are ignored; an empty pattern is found at P. Options
 // read: frDown, frMatchCase, frWholeWord.
 bool SearchStrings(const TStrings& Lines, TElementPoint& P, TFindOptions Options, std::string_view Pattern,
-                   TElementRect& Found);
+                   TElementRect& Found, const TScanReport& Report = {});
 
 // Pattern compiled as SearchStrings compiles it for Options: carriage returns left out, reversed
 // for a backward search; Patlen -1 when nothing is left. For many searches of one pattern.
 TDelta CompilePattern(std::string_view Pattern, TFindOptions Options);
 TDelta MakeDelta(std::string_view Pattern, bool MatchCase);
-bool Scanner(const TStrings& Lines, const TDelta& Delta, TElementPoint& P, TFindOptions Options,
-             TElementRect& Found);
+// Spans of loaded lines are read as one piece of memory, where two rare bytes of the pattern are
+// compared at many places at once before the whole pattern is.
+bool Scanner(const TStrings& Lines, const TDelta& Delta, TElementPoint& P, TFindOptions Options, TElementRect& Found,
+             const TScanReport& Report = {});
 // The skip loop from P by K; true when it ran off the text, otherwise P is on a byte that can be
 // the pattern's last (in the search direction).
 bool FBound(int32_t K, const TStrings& Lines, const TDelta& Delta, TElementPoint& P, TFindOptions Options);

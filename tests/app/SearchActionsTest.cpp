@@ -2,6 +2,7 @@
 // their results in the status bar.
 #include "app/MainWindowFixture.h"
 
+#include "base/Exceptions.h"
 #include "editing/LogFindActn.h"
 #include "headless/HeadlessEdits.h"
 #include "platform/StaticCtrls.h"
@@ -111,6 +112,34 @@ TEST_F(MainSearch, LongReplaceAllShowsProgressAndStopsOnEscape) {
   M.SetCaretPos(CharPoint(0, 0));
   Options.Include(frReplaceAll);
   EXPECT_EQ(M.Replace("a", "c", Options), 20000);
+}
+
+// A long find shows its progress too; Escape stops it and leaves the caret and the selection as
+// they were, with no message that nothing was found.
+TEST_F(MainSearch, LongFindShowsProgressAndStopsOnEscape) {
+  std::string Big;
+  for (int I = 0; I < 200000; ++I) Big += "abcdefghij\n";
+  Write("big.txt", Big + "needle\n");
+  TFileMemo& M = Open("big.txt");
+  Form->UpdateActions();
+  Form->LoadProgressDelay = 0;
+  M.SetCaretPos(CharPoint(3, 0));
+  M.SetSelRect(TCharRect::Of(CharPoint(1, 0), CharPoint(3, 0)));
+  std::string Status;
+  App.QueueAsyncCall([&] {
+    Status = Message();
+    EXPECT_TRUE(WS.KeyDown(*Form, VK_ESCAPE));
+  });
+  M.FindDialogComponent()->SetFindText("needle");
+  EXPECT_THROW(M.FindNext(), EAbort);
+  EXPECT_EQ(Status.rfind("Searching big.txt: ", 0), 0u) << Status;
+  EXPECT_EQ(M.CaretPos(), CharPoint(3, 0));
+  EXPECT_EQ(M.SelText(), "bc");
+  EXPECT_EQ(Message(), "");
+  // The next find is not stopped by the Escape of this one.
+  M.FindNext();
+  EXPECT_EQ(M.CaretPos(), CharPoint(6, 200000));
+  EXPECT_EQ(M.SelText(), "needle");
 }
 
 }  // namespace

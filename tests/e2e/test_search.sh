@@ -48,4 +48,18 @@ wait_until cmp -s "$WORK/expected" "$WORK/s.txt"
 # Escape closes the window.
 xdotool windowfocus --sync "$dlg" key --delay 50 Escape
 wait_until sh -c "! xdotool search --onlyvisible --name '^Replace$'"
+
+# A find that fails writes its message into the status bar: the bar's pixels change, and nothing
+# else there does (the caret stays where it was).
+status_bar() { import -window "$win" png:- 2>/dev/null | convert - -gravity South -crop 100%x22+0+0 +repage png:- | md5sum; }
+keys_to "$win" ctrl+f
+dlg=$(wait_for_window '^Find$')
+xdotool windowfocus --sync "$dlg" key --delay 50 ctrl+a type --delay 50 zzz
+xdotool key --delay 50 Escape
+wait_until sh -c "! xdotool search --onlyvisible --name '^Find$'"
+keys_to "$win" ctrl+Home
+sleep 1
+before=$(status_bar)
+keys_to "$win" F3
+wait_until sh -c "[ \"\$(import -window $win png:- 2>/dev/null | convert - -gravity South -crop 100%x22+0+0 +repage png:- | md5sum)\" != '$before' ]"
 echo PASS

@@ -95,6 +95,13 @@ TEST_F(EditLogSearch, ReplaceCountsLeavesTheTextAsTheTableSaysAndUndoesInOneStep
       {"|aa\nq\n", "a", "a\r\nb", "DA", 2, "a\nba\nb|\nq\n"},
       {"|--\n", "-", "x", "DAW", 1, "x|-\n"},
       {"|aa\n", "a", "aa", "DA", 2, "aaaa|\n"},
+      // Matches that join lines one after another, and runs of them apart.
+      {"|a\nb\nc\nd\n", "\n", "", "DA", 4, "abcd|\n"},
+      {"a\nb\nc\nd\n|", "\n", "", "A", 4, "a|bcd\n"},
+      {"|ab\nab\nx\nab\n", "b\n", "-", "DA", 3, "a-a-x\na-|\n"},
+      {"ab\nab\nx\nab\n|", "b\n", "-", "A", 3, "a|-a-x\na-\n"},
+      {"aa\nq\n|", "a", "a\nb", "A", 2, "|a\nba\nb\nq\n"},
+      {"|a\nb\n", "\nb\n", "", "DA", 1, "a|\n"},
   };
   for (const TCase& C : Cases) {
     SCOPED_TRACE(C.Before + std::string(" / ") + C.Find + " -> " + C.With);
@@ -158,6 +165,25 @@ TEST_F(EditLogSearch, ReplaceAllBeyondTheHistoryLimitIsStillOneStep) {
   EXPECT_EQ(Log->Lines().Get(69999), "c;c");
   while (Log->Lines().CanUndo()) Log->Undo();
   EXPECT_EQ(State(), "|" + Many);
+}
+
+// Each match joins the line the previous ones built to the next: built once, not once per match,
+// or this would copy some ten gigabytes.
+TEST_F(EditLogSearch, ReplaceAllJoiningManyLinesBuildsTheLineOnce) {
+  std::string Many, Joined;
+  for (int I = 0; I < 200000; ++I) {
+    Many += "ab\n";
+    Joined += "ab";
+  }
+  Log->SetMaxLines(0);  // a document's, not a log's
+  for (const char* Flags : {"DA", "A"}) {
+    SCOPED_TRACE(Flags);
+    Load(Flags[0] == 'D' ? "|" + Many : Many + "|");
+    ASSERT_EQ(Log->Replace("\n", "", OptionsOf(Flags)), 200000);
+    EXPECT_EQ(Text(), Joined + "\n");
+    Log->Undo();
+    EXPECT_EQ(Text(), Many);
+  }
 }
 
 // A find text of carriage returns alone is an empty search, found at the caret every time.

@@ -2,6 +2,7 @@
 // result messages and captions they leave.
 #include "editing/EditLog.h"
 #include "editing/LogActn.h"
+#include "editing/ResultPanel.h"
 #include "headless/HeadlessTest.h"
 #include "platform/Controls.h"
 #include "platform/Forms.h"
@@ -18,19 +19,6 @@
 #include <vector>
 
 namespace {
-
-// Takes the result messages about the controls inside it, as a window shows them.
-class TResultPanel : public TPanel {
-public:
-  using TPanel::TPanel;
-  bool ExecuteAction(TBasicAction& Action) override {
-    auto* Result = dynamic_cast<TResultAction*>(&Action);
-    if (!Result) return TPanel::ExecuteAction(Action);
-    Results.push_back(Result->Hint());
-    return true;
-  }
-  std::vector<std::string> Results;
-};
 
 // The smallest command for any text control.
 class TAnyTextAction : public TLogAction {

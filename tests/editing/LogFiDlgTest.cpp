@@ -1,6 +1,7 @@
 // The shared find and replace window: its two layouts, its keys, what its buttons do with the
 // options set in it, its edits' pop-up menu, where it goes, and what it remembers.
 #include "editing/EditFixture.h"
+#include "editing/ResultPanel.h"
 #include "headless/HeadlessEdits.h"
 #include "platform/CheckCtrls.h"
 #include "platform/Clipboard.h"
@@ -16,19 +17,6 @@
 #include <vector>
 
 namespace {
-
-// Collects the result messages of the controls inside it.
-class TResultPanel : public TPanel {
-public:
-  using TPanel::TPanel;
-  bool ExecuteAction(TBasicAction& Action) override {
-    auto* Result = dynamic_cast<TResultAction*>(&Action);
-    if (!Result) return TPanel::ExecuteAction(Action);
-    Results.push_back(Result->Hint());
-    return true;
-  }
-  std::vector<std::string> Results;
-};
 
 class LogFiDlg : public EditFixture {
 protected:
@@ -305,6 +293,33 @@ TEST_F(LogFiDlg, GoesBelowTheMainWindowsRightEdgeAndStaysOnTheScreen) {
     TLogFindDlg& Dlg = Open(false);
     EXPECT_EQ(TPoint(Dlg.Left(), Dlg.Top()), C.Expected);
     EXPECT_TRUE(dynamic_cast<THeadlessForm&>(THeadlessWidgetSet::NativeOf(Dlg)).PlacedByProgram);
+  }
+}
+
+// Options can hide or disable the check boxes and the direction; the window reports back what
+// it shows, and what it left out comes back with the next options.
+TEST_F(LogFiDlg, HideAndDisableOptionsActOnTheirControls) {
+  TLogFindDlg& Dlg = Open(false);
+  TLogFindDialog& Finder = *Log->FindDialogComponent();
+  struct TCase {
+    TFindOption Option;
+    TControl* Control;
+    bool Hides;
+  };
+  const TCase Cases[] = {
+      {frHideMatchCase, Dlg.MatchCase, true},    {frDisableMatchCase, Dlg.MatchCase, false},
+      {frHideWholeWord, Dlg.WholeWord, true},    {frDisableWholeWord, Dlg.WholeWord, false},
+      {frHideUpDown, Dlg.Direction, true},       {frDisableUpDown, Dlg.Direction, false},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(static_cast<int>(C.Option));
+    Finder.SetOptions({frDown, C.Option});
+    EXPECT_EQ(C.Control->Visible(), !C.Hides);
+    EXPECT_EQ(C.Control->Enabled(), C.Hides);
+    EXPECT_EQ(Finder.Options(), (TFindOptions{frDown, C.Option}));
+    Finder.SetOptions({frDown});
+    EXPECT_TRUE(C.Control->Visible() && C.Control->Enabled());
+    EXPECT_EQ(Finder.Options(), TFindOptions{frDown});
   }
 }
 

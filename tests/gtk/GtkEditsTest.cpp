@@ -81,7 +81,7 @@ TEST_F(GtkEdits, AMemoTakesTypingAndLineBreaksButLeavesEnterToTheForm) {
   Memo->SetParent(Form);
   ASSERT_TRUE(PumpUntil([&] { return GtkRealized(*Memo); }));
   TypeInto(*Memo, U"ab");
-  GtkSendKey(*Form, U'\r', {}, GDK_KEY_Return);
+  GtkSendKey(*Form, 0, {}, GDK_KEY_Return);
   Gtk.AppProcessMessages();
   EXPECT_EQ(Memo->Text(), "ab");
   Memo->SetSelText("\nc");

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,31 @@ TEST_F(CheckCtrls, ClicksKeysAndMnemonicsChooseAndReportEachChange) {
   Box->SetEnabled(false);
   EXPECT_FALSE(MnemonicKey(*Form, VK_A + ('C' - 'A'), {ssAlt}));
   EXPECT_EQ(Clicks, (std::vector<std::string>{"ticked", "item 1", "item 0", "cleared", "ticked", "item 1"}));
+}
+
+// Radio items are round: rows of pixels that widen to the middle and narrow again alike; only the
+// chosen item has a dot.
+TEST_F(CheckCtrls, RadioItemsAreDrawnRoundWithADotOnTheChosenOne) {
+  Group->SetItemIndex(1);
+  // The widths of the one-pixel rows filled in Color, no wider than a mark (not the frame's).
+  auto Rows = [](const std::vector<std::string>& Records, const std::string& Color) {
+    std::vector<int> Widths;
+    for (const std::string& R : Records) {
+      int L, T, Ri, B;
+      char Name[32];
+      if (std::sscanf(R.c_str(), "FillRect %d,%d,%d,%d %31s", &L, &T, &Ri, &B, Name) == 5 && B - T == 1 &&
+          Ri - L <= 13 && Color == Name)
+        Widths.push_back(Ri - L);
+    }
+    return Widths;
+  };
+  const std::vector<std::string> Records = WS.PaintRect(*Group, {0, 0, 200, 50});
+  const std::vector<int> Ring = Rows(Records, "clBtnShadow");
+  ASSERT_EQ(Ring.size(), 26u) << "two items of 13 rows";
+  for (size_t I = 0; I < 13; ++I) EXPECT_EQ(Ring[I], Ring[12 - I]) << I;
+  EXPECT_LT(Ring[0], Ring[6]);
+  EXPECT_EQ(Ring[6], 13);
+  EXPECT_EQ(Rows(Records, "clWindowText").size(), 5u) << "one dot";
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <memory>
 #include <optional>
 #include <random>
@@ -217,18 +218,29 @@ TEST(SrchStrs, RandomSearchesAgreeWithAPlainSearchOfTheJoinedText) {
   std::mt19937 Rng(20261214);
   const std::string Alphabet = "aAbB -\n_1\xc3";
   auto Pick = [&](int32_t Max) { return std::uniform_int_distribution<int32_t>(0, Max)(Rng); };
-  for (int Round = 0; Round < 6000; ++Round) {
+  for (int Round = 0; Round < 10000; ++Round) {
     // Added lines, loaded lines, and loaded lines of which some were put; long texts cross the
     // pieces the scan reads.
     const int Kind = Round % 3;
+    // Some long lines and long patterns, taken from the text in another letter case, for the
+    // places where many starts are compared at once.
+    const bool Long = Round % 5 == 4;
     std::vector<std::string> Lines(static_cast<size_t>(Pick(Round % 4 == 3 ? 60 : 4)));
     for (std::string& L : Lines)
-      for (int I = Pick(12); I > 0; --I) {
+      for (int I = Pick(Long ? 90 : 12); I > 0; --I) {
         char C = Alphabet[Pick(static_cast<int32_t>(Alphabet.size()) - 1)];
         L += C == '\n' ? 'a' : C;
       }
     std::string Pat;
-    for (int I = 1 + Pick(3); I > 0; --I) Pat += Alphabet[Pick(static_cast<int32_t>(Alphabet.size()) - 1)];
+    const std::string Joined = TReference(Lines).Stream;
+    if (Long && !Joined.empty()) {
+      const int32_t At = Pick(static_cast<int32_t>(Joined.size()) - 1);
+      Pat = Joined.substr(static_cast<size_t>(At), static_cast<size_t>(1 + Pick(40)));
+      for (char& C : Pat)
+        if (Pick(3) == 0) C = static_cast<char>(std::toupper(static_cast<unsigned char>(C)));
+    } else {
+      for (int I = 1 + Pick(3); I > 0; --I) Pat += Alphabet[Pick(static_cast<int32_t>(Alphabet.size()) - 1)];
+    }
     const TFindOptions O =
         OptionsOf(std::string(Pick(1) ? "D" : "U") + (Pick(1) ? "C" : "") + (Pick(1) ? "W" : ""));
     auto List = Kind == 0 ? LinesOf(Lines) : LoadedLinesOf(Lines, Kind == 2);
