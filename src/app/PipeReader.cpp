@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <optional>
 #include <vector>
 
@@ -16,6 +17,9 @@ namespace {
 
 constexpr size_t PieceSize = 1 << 20;
 constexpr size_t BudgetPerTurn = 16 * PieceSize;
+// Keys and repaints wait at most about this long for a turn of reading (the view repaints at
+// most every 10 ms anyway).
+constexpr auto TimePerTurn = std::chrono::milliseconds(8);
 
 }  // namespace
 
@@ -51,7 +55,8 @@ void TPipeReader::Ready() {
 
 std::optional<std::string> TPipeReader::ReadArrived() {
   std::vector<char> Buffer(PieceSize);
-  for (size_t Budget = 0; Budget < BudgetPerTurn;) {
+  const auto Start = std::chrono::steady_clock::now();
+  for (size_t Budget = 0; Budget < BudgetPerTurn && std::chrono::steady_clock::now() - Start < TimePerTurn;) {
     ssize_t N = read(FFd.Get(), Buffer.data(), Buffer.size());
     if (N > 0) {
       FBytesRead += N;

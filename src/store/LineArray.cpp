@@ -179,6 +179,7 @@ void TLineArray::FreeOwned() {
 
 // Blocks still viewed by lines in runs stay; the others go with their last view.
 void TLineArray::Clear() {
+  CloseAppendBlock();
   FreeOwned();
   FIndex.Clear();
 }
