@@ -32,5 +32,8 @@ wait_until editor_gone
 wait "$EDITOR_PID" || fail "the editor exited with status $?"
 EDITOR_PID=
 ! kill -0 "$child" 2>/dev/null || fail "the command (pid $child) is still there"
-! pgrep -g "$child" >/dev/null || fail "a process of the command's group is still there: $(pgrep -g "$child")"
+# Its children go too (a zombie left to init, which reaps it, is gone already).
+group_alive() { ps -eo pgid=,stat= | awk -v g="$child" '$1 == g && $2 !~ /^Z/ { n++ } END { exit n == 0 }'; }
+for _ in $(seq 50); do group_alive || break; sleep 0.1; done
+! group_alive || fail "a process of the command's group is still there: $(ps -o pid,stat,args -g "$child")"
 echo PASS
