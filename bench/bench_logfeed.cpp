@@ -185,7 +185,7 @@ double Percentile(std::vector<int64_t> V, double P) {
 void BM_TypingWhileStreaming(benchmark::State& State) {
   WS();
   const bool Limit = State.range(0) != 0;
-  std::vector<int64_t> Small, Large;  // microseconds
+  std::vector<int64_t> Idle, Small, Large;  // microseconds
   int64_t Shown = 0, Paints = 0, Lines = 0, Ms = 0;
   for (auto _ : State) {
     TEditorWindow W;
@@ -209,18 +209,23 @@ void BM_TypingWhileStreaming(benchmark::State& State) {
     });
     std::ifstream Sample(SampleFile(), std::ios::binary | std::ios::ate);
     const int64_t Total = Sample.tellg();
-    FILE* P = Cat();
-    bool Ended = false;
-    TPipeReader Reader(TFd(dup(fileno(P))), [&](std::string_view D) { Feed.Feed(D); },
-                       [&](const std::string&) { Ended = true; });
+    const TPipeReader* Streaming = nullptr;
     auto Keys = WS().WatchHandle(KeysIn.Get(), false, [&] {
       int64_t Typed;
       if (read(KeysIn.Get(), &Typed, sizeof Typed) != sizeof Typed) return;
       WS().PressKey(*W.Form, VK_A, {}, "a");
       const int64_t Waited = RealUs() - Typed;
-      if (Reader.BytesRead() < Total / 10) Small.push_back(Waited);
-      else if (Reader.BytesRead() > Total / 10 * 9) Large.push_back(Waited);
+      if (!Streaming) Idle.push_back(Waited);
+      else if (Streaming->BytesRead() < Total / 10) Small.push_back(Waited);
+      else if (Streaming->BytesRead() > Total / 10 * 9) Large.push_back(Waited);
     });
+    // The reference: the same keys into a window with nothing else to do, on the same machine.
+    for (const int64_t Until = RealMs() + 2000; RealMs() < Until;) WS().Turn(100);
+    FILE* P = Cat();
+    bool Ended = false;
+    TPipeReader Reader(TFd(dup(fileno(P))), [&](std::string_view D) { Feed.Feed(D); },
+                       [&](const std::string&) { Ended = true; });
+    Streaming = &Reader;
     const int64_t Start = RealMs();
     while (!Ended) {
       WS().Turn(1000);
@@ -237,12 +242,13 @@ void BM_TypingWhileStreaming(benchmark::State& State) {
   State.counters["shown_per_s"] = static_cast<double>(Shown) / Seconds;
   State.counters["paints_per_s"] = static_cast<double>(Paints) / Seconds;
   State.counters["lines_per_shown"] = static_cast<double>(Lines) / static_cast<double>(std::max<int64_t>(Shown, 1));
-  // Against the 10 ms the rate limit allows between two shown changes.
-  State.counters["key_p50_small_log_per_10ms"] = Percentile(Small, 0.5) / 10000;
-  State.counters["key_p99_small_log_per_10ms"] = Percentile(Small, 0.99) / 10000;
-  State.counters["key_p99_large_log_per_10ms"] = Percentile(Large, 0.99) / 10000;
-  State.counters["key_max_large_log_per_10ms"] = Percentile(Large, 1.0) / 10000;
-  State.counters["key_p99_large_over_small"] = Percentile(Large, 0.99) / std::max(Percentile(Small, 0.99), 1.0);
+  // Against the 10 ms the rate limit allows between two shown changes, and against the same
+  // keys into an idle window (what the machine's load alone costs them).
+  State.counters["key_p50_large_log_per_10ms"] = Percentile(Large, 0.5) / 10000;
+  State.counters["key_p90_large_log_per_10ms"] = Percentile(Large, 0.9) / 10000;
+  State.counters["key_p90_idle_per_10ms"] = Percentile(Idle, 0.9) / 10000;
+  State.counters["key_p90_small_over_idle"] = Percentile(Small, 0.9) / std::max(Percentile(Idle, 0.9), 1.0);
+  State.counters["key_p90_large_over_small"] = Percentile(Large, 0.9) / std::max(Percentile(Small, 0.9), 1.0);
 }
 
 }  // namespace

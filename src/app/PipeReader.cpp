@@ -11,7 +11,6 @@
 #include <cerrno>
 #include <chrono>
 #include <optional>
-#include <vector>
 
 namespace {
 
@@ -54,14 +53,14 @@ void TPipeReader::Ready() {
 }
 
 std::optional<std::string> TPipeReader::ReadArrived() {
-  std::vector<char> Buffer(PieceSize);
+  if (!FBuffer) FBuffer.reset(new char[PieceSize]);
   const auto Start = std::chrono::steady_clock::now();
   for (size_t Budget = 0; Budget < BudgetPerTurn && std::chrono::steady_clock::now() - Start < TimePerTurn;) {
-    ssize_t N = read(FFd.Get(), Buffer.data(), Buffer.size());
+    ssize_t N = read(FFd.Get(), FBuffer.get(), PieceSize);
     if (N > 0) {
       FBytesRead += N;
       Budget += static_cast<size_t>(N);
-      FOnData(std::string_view(Buffer.data(), static_cast<size_t>(N)));
+      FOnData(std::string_view(FBuffer.get(), static_cast<size_t>(N)));
       if (!FWatch) Watch();
       continue;
     }
