@@ -1,32 +1,72 @@
 // A stream of 80-byte lines read from a pipe into a log, against `wc -l`'s way of reading the same
-// pipe (read and count line feeds), measured in the same run; and the memory of a log under its
-// line limit with AutoDiscard after 1 and after 10 million lines, which must agree.
+// pipe (read and count line feeds), measured in the same run; the memory that costs against the
+// bytes kept; the memory of a log under its line limit with AutoDiscard after 1 and after 10
+// million lines, which must agree; and, while such a stream fills a console's log, how often the
+// view shows a change and paints, and how long a key typed into the input box waits.
 //
 // The stream is `cat QP_BENCH_FILE` (bench/run.sh makes a 1 GB file), or else of a 200 MB file
-// made here. The log is a document's control on the headless widget set, with undo off and no
-// line limit, as standard input fills one. Rates are of wall time: cat is a process of its own.
-// Memory freed by one case stays resident for the next, so give each AutoDiscardPeak case a
-// process of its own (--benchmark_filter='AutoDiscardPeak/1000000/').
+// made here. The log is a document's control on the headless widget set (its clock the real one
+// here), with undo off, no line limit and the rate limit on, as standard input fills one. Rates
+// are of wall time: cat is a process of its own. Memory freed by one case stays resident for the
+// next, so give each memory case a process of its own (--benchmark_filter='PipeToLog').
+#include "CountingPaint.h"
 #include "EditorWindow.h"
 #include "Rss.h"
 #include "app/PipeReader.h"
 #include "headless/HeadlessWidgetSet.h"
+#include "platform/Forms.h"
 #include "text/LogFeed.h"
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
-THeadlessWidgetSet& WS() {
-  static THeadlessWidgetSet S;
+int64_t RealMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+// The rate limit reads this clock; the test widget set's own one stands still.
+class TRealClockWidgetSet : public THeadlessWidgetSet {
+public:
+  int64_t GetTickCount64() override { return RealMs(); }
+  // One turn of the loop: ready descriptors, then the timers due by now.
+  void Turn(int TimeoutMs) {
+    ServeHandles(TimeoutMs);
+    const int64_t Now = RealMs();
+    if (FTimerClock == 0) FTimerClock = Now;
+    Advance(Now - FTimerClock);
+    FTimerClock = Now;
+  }
+
+private:
+  int64_t FTimerClock = 0;
+};
+
+TRealClockWidgetSet& WS() {
+  static TRealClockWidgetSet S;
   WidgetSet = &S;
   return S;
+}
+
+// A log filling from standard input, as TStreamFill sets one up.
+void AsStandardInput(TEditLog& Log) {
+  Log.Lines().SetRecordUndo(false);
+  Log.SetAutoScroll(true);
+  Log.SetRateLimit(true);
 }
 
 std::string Line(int64_t I) {
@@ -68,24 +108,31 @@ void BM_WcL(benchmark::State& State) {
 
 void BM_PipeToLog(benchmark::State& State) {
   WS();
-  int64_t Bytes = 0, Kept = 0, Rss = 0;
+  int64_t Bytes = 0, Kept = 0, Grown = 0, Lines = 0, IndexBytes = 0, BlockBytes = 0;
   for (auto _ : State) {
+    const int64_t Before = RssBytes();
     TEditorWindow W;
-    W.Edit->Lines().SetRecordUndo(false);
+    AsStandardInput(*W.Edit);
     TLogFeed Feed(*W.Edit);
     FILE* P = Cat();
     bool Ended = false;
     TPipeReader Reader(TFd(dup(fileno(P))), [&](std::string_view D) { Feed.Feed(D); },
                        [&](const std::string&) { Ended = true; });
-    while (!Ended) WS().ServeHandles(1000);
+    while (!Ended) WS().Turn(1000);
     Feed.Finish();
     pclose(P);
     Bytes += Reader.BytesRead();
     Kept = Reader.BytesRead();
-    Rss = RssBytes();
+    Grown = RssBytes() - Before;
+    Lines = W.Edit->Lines().Count();
+    IndexBytes = W.Edit->Lines().Storage().IndexBytes();
+    BlockBytes = W.Edit->Lines().Storage().BlockBytes();
   }
   State.SetBytesProcessed(Bytes);
-  State.counters["rss_per_byte_kept"] = static_cast<double>(Rss) / static_cast<double>(Kept);
+  // Resident memory the log added, against the bytes it keeps (target at most 1.25).
+  State.counters["rss_per_byte_kept"] = static_cast<double>(Grown) / static_cast<double>(Kept);
+  State.counters["block_per_byte_kept"] = static_cast<double>(BlockBytes) / static_cast<double>(Kept);
+  State.counters["index_bytes_per_line"] = static_cast<double>(IndexBytes) / static_cast<double>(Lines);
 }
 
 // Peak memory while Lines lines pass through a log limited to 70000 with AutoDiscard.
@@ -112,8 +159,101 @@ void BM_AutoDiscardPeak(benchmark::State& State) {
   }
 }
 
+int64_t RealUs() {
+  return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+// What the display would paint after a turn of the loop: the area invalidated since the last.
+bool PaintInvalid(TCustomControl& Control) {
+  if (THeadlessWidgetSet::NativeOf(Control).Invalid.empty()) return false;
+  PaintCounting(Control, false);
+  return true;
+}
+
+double Percentile(std::vector<int64_t> V, double P) {
+  if (V.empty()) return 0;
+  std::sort(V.begin(), V.end());
+  return static_cast<double>(V[static_cast<size_t>(P * static_cast<double>(V.size() - 1))]);
+}
+
+// While cat fills a console's log, a key every 5 ms into its input box (from another thread,
+// through a pipe the loop watches, as a display's connection is): how long each key waits until
+// the box has handled it, in the first tenth of the stream (a small log) and in the last (a
+// large one); how often the view shows a change and how often it paints. With the rate limit
+// (Arg 1) and without (Arg 0).
+void BM_TypingWhileStreaming(benchmark::State& State) {
+  WS();
+  const bool Limit = State.range(0) != 0;
+  std::vector<int64_t> Idle, Small, Large;  // microseconds
+  int64_t Shown = 0, Paints = 0, Lines = 0, Ms = 0;
+  for (auto _ : State) {
+    TEditorWindow W;
+    AsStandardInput(*W.Edit);
+    W.Edit->SetRateLimit(Limit);
+    W.Edit->SetFocus();
+    W.Edit->SetAcceptingInput(true);
+    PaintCounting(*W.Edit, true);  // shown on screen: from now on it scrolls to follow the output
+    W.Edit->OnChange = [&](TObject*) { ++Shown; };
+    TLogFeed Feed(*W.Edit);
+    int Keyboard[2];
+    if (pipe(Keyboard) != 0) return State.SkipWithError("no pipe");
+    TFd KeysIn(Keyboard[0]), KeysOut(Keyboard[1]);
+    std::atomic<bool> Stop{false};
+    std::thread Typist([&] {
+      while (!Stop) {
+        int64_t T = RealUs();
+        if (write(KeysOut.Get(), &T, sizeof T) != sizeof T) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
+    });
+    std::ifstream Sample(SampleFile(), std::ios::binary | std::ios::ate);
+    const int64_t Total = Sample.tellg();
+    const TPipeReader* Streaming = nullptr;
+    auto Keys = WS().WatchHandle(KeysIn.Get(), false, [&] {
+      int64_t Typed;
+      if (read(KeysIn.Get(), &Typed, sizeof Typed) != sizeof Typed) return;
+      WS().PressKey(*W.Form, VK_A, {}, "a");
+      const int64_t Waited = RealUs() - Typed;
+      if (!Streaming) Idle.push_back(Waited);
+      else if (Streaming->BytesRead() < Total / 10) Small.push_back(Waited);
+      else if (Streaming->BytesRead() > Total / 10 * 9) Large.push_back(Waited);
+    });
+    // The reference: the same keys into a window with nothing else to do, on the same machine.
+    for (const int64_t Until = RealMs() + 2000; RealMs() < Until;) WS().Turn(100);
+    FILE* P = Cat();
+    bool Ended = false;
+    TPipeReader Reader(TFd(dup(fileno(P))), [&](std::string_view D) { Feed.Feed(D); },
+                       [&](const std::string&) { Ended = true; });
+    Streaming = &Reader;
+    const int64_t Start = RealMs();
+    while (!Ended) {
+      WS().Turn(1000);
+      Paints += PaintInvalid(*W.Edit);
+    }
+    Ms += RealMs() - Start;
+    Stop = true;
+    Typist.join();
+    Feed.Finish();
+    pclose(P);
+    Lines += W.Edit->Lines().Count();
+  }
+  const double Seconds = static_cast<double>(Ms) / 1000;
+  State.counters["shown_per_s"] = static_cast<double>(Shown) / Seconds;
+  State.counters["paints_per_s"] = static_cast<double>(Paints) / Seconds;
+  State.counters["lines_per_shown"] = static_cast<double>(Lines) / static_cast<double>(std::max<int64_t>(Shown, 1));
+  // Against the 10 ms the rate limit allows between two shown changes, and against the same
+  // keys into an idle window (what the machine's load alone costs them).
+  State.counters["key_p50_large_log_per_10ms"] = Percentile(Large, 0.5) / 10000;
+  State.counters["key_p90_large_log_per_10ms"] = Percentile(Large, 0.9) / 10000;
+  State.counters["key_p90_idle_per_10ms"] = Percentile(Idle, 0.9) / 10000;
+  State.counters["key_p90_small_over_idle"] = Percentile(Small, 0.9) / std::max(Percentile(Idle, 0.9), 1.0);
+  State.counters["key_p90_large_over_small"] = Percentile(Large, 0.9) / std::max(Percentile(Small, 0.9), 1.0);
+}
+
 }  // namespace
 
+BENCHMARK(BM_TypingWhileStreaming)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_WcL)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_PipeToLog)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_AutoDiscardPeak)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond)->Iterations(1);

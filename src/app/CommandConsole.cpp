@@ -4,6 +4,7 @@
 
 #include "app/FileMemo.h"
 #include "app/PipeReader.h"
+#include "app/StreamFill.h"
 #include "base/Exceptions.h"
 #include "base/SysUtils.h"
 #include "platform/Dialogs.h"
@@ -54,11 +55,12 @@ std::string ExitText(int Status) {
 TCommandConsole::TCommandConsole(TFileMemo& Memo, const std::string& Command, const std::string& Directory)
     : TComponent(&Memo), FMemo(Memo), FFeed(Memo) {
   FMemo.SetMaxLines(70000);
-  FMemo.Lines().SetRecordUndo(false);
-  FMemo.SetAutoScroll(true);
+  // Typing goes to the input box; the output is only appended.
+  StartFilling(FMemo);
   FMemo.SetEcho(true);
   FMemo.SetTypeAhead(true);
   FMemo.OnNewLine = [this](TObject*, std::string& Line, bool& Echo) { Entered(Line, Echo); };
+  FMemo.OnEndOfInput = [this](TObject*) { EndInput(); };
   FMemo.OnCloseQuery = [this](TObject*, bool& CanClose) {
     if (!Running()) return;
     CanClose = MessageDlg("The command is still running. End it?", mtConfirmation, {mbYes, mbNo}) == mrYes;
@@ -77,6 +79,7 @@ TCommandConsole::TCommandConsole(TFileMemo& Memo, const std::string& Command, co
 
 TCommandConsole::~TCommandConsole() {
   FMemo.OnNewLine = nullptr;
+  FMemo.OnEndOfInput = nullptr;
   FMemo.OnCloseQuery = nullptr;
   if (Running()) Terminate();
 }
@@ -158,8 +161,15 @@ void TCommandConsole::SendQueued() {
     if (N < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
     return StopInput("[the command no longer reads its input: " + SysErrorMessage(errno) + "]");
   }
+  if (FQueue.empty() && FInputEnding) return StopInput("");
   if (FQueue.empty()) FInputWatch.reset();
   else if (!FInputWatch) FInputWatch = RequireWidgetSet().WatchHandle(FInput.Get(), true, [this] { SendQueued(); });
+}
+
+void TCommandConsole::EndInput() {
+  if (!FInput.Valid()) return;
+  FInputEnding = true;
+  SendQueued();
 }
 
 void TCommandConsole::StopInput(const std::string& Reason) {
@@ -191,9 +201,7 @@ void TCommandConsole::FinishWhenDone() {
   StopInput("");
   if (FPid > 0) Arrived(ExitText(FStatus) + "\n");
   FPid = -1;
-  FMemo.SetAutoScroll(false);
-  FMemo.Lines().SetRecordUndo(true);
-  FMemo.ResetModified();
+  EndFilling(FMemo);
 }
 
 void TCommandConsole::Terminate() {

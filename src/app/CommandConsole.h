@@ -20,7 +20,8 @@ class TWSTimer;
 // Owned by its document. The command runs as "/bin/sh -c Command" in a process group of its
 // own, with standard output and standard error into one pipe and standard input from another.
 // Entered lines wait in a queue while the command does not read them, so the window never
-// blocks. When the command has ended and its output is closed, a last line gives its exit
+// blocks; Ctrl+D in the box closes the input after them. The output is read-only while the
+// command runs. When the command has ended and its output is closed, a last line gives its exit
 // status and the document is an unmodified one without a file name.
 class TCommandConsole : public TComponent {
 public:
@@ -45,6 +46,8 @@ private:
   void Entered(std::string& Line, bool& Echo);
   // Writes what the queue holds as far as the pipe takes it, and watches for room for the rest.
   void SendQueued();
+  // Closes the command's input once the lines queued so far have gone (Ctrl+D).
+  void EndInput();
   void StopInput(const std::string& Reason);
   // Looks whether the command has ended, without waiting.
   void CheckExit();
@@ -57,6 +60,7 @@ private:
   bool FExited = false;
   TFd FInput;
   std::string FQueue;
+  bool FInputEnding = false;  // the input closes when the queue is empty
   std::unique_ptr<TWSHandleWatch> FInputWatch;
   std::unique_ptr<TPipeReader> FOutput;
   std::unique_ptr<TWSTimer> FExitTimer;

@@ -9,13 +9,16 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <optional>
-#include <vector>
 
 namespace {
 
 constexpr size_t PieceSize = 1 << 20;
 constexpr size_t BudgetPerTurn = 16 * PieceSize;
+// Keys and repaints wait at most about this long for a turn of reading (the view repaints at
+// most every 10 ms anyway).
+constexpr auto TimePerTurn = std::chrono::milliseconds(8);
 
 }  // namespace
 
@@ -50,13 +53,14 @@ void TPipeReader::Ready() {
 }
 
 std::optional<std::string> TPipeReader::ReadArrived() {
-  std::vector<char> Buffer(PieceSize);
-  for (size_t Budget = 0; Budget < BudgetPerTurn;) {
-    ssize_t N = read(FFd.Get(), Buffer.data(), Buffer.size());
+  if (!FBuffer) FBuffer.reset(new char[PieceSize]);
+  const auto Start = std::chrono::steady_clock::now();
+  for (size_t Budget = 0; Budget < BudgetPerTurn && std::chrono::steady_clock::now() - Start < TimePerTurn;) {
+    ssize_t N = read(FFd.Get(), FBuffer.get(), PieceSize);
     if (N > 0) {
       FBytesRead += N;
       Budget += static_cast<size_t>(N);
-      FOnData(std::string_view(Buffer.data(), static_cast<size_t>(N)));
+      FOnData(std::string_view(FBuffer.get(), static_cast<size_t>(N)));
       if (!FWatch) Watch();
       continue;
     }

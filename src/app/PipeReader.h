@@ -37,6 +37,8 @@ private:
   std::function<void(std::string_view)> FOnData;
   std::function<void(const std::string&)> FOnEnd;
   std::unique_ptr<TWSHandleWatch> FWatch;
+  // Kept from turn to turn: a fresh one each turn would cost its page faults every time.
+  std::unique_ptr<char[]> FBuffer;
   int64_t FBytesRead = 0;
   bool FInside = false;  // Ready is running
 };

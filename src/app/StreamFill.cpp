@@ -19,11 +19,28 @@ std::string ByteCountText(int64_t Bytes) {
   return Format("%.2f GB", Bytes / (1024.0 * 1024 * 1024));
 }
 
+// Edits would meet the partial last line the stream is still completing, and a history of
+// the appended lines would only cost memory.
+void StartFilling(TFileMemo& Memo) {
+  Memo.Lines().SetRecordUndo(false);
+  Memo.Lines().SetReadOnly(true);
+  Memo.SetAutoScroll(true);
+  Memo.SetRateLimit(true);
+}
+
+void EndFilling(TFileMemo& Memo) {
+  Memo.SetRateLimit(false);
+  Memo.ShowPendingUpdates();
+  Memo.Lines().SetReadOnly(false);
+  Memo.SetAutoScroll(false);
+  Memo.Lines().SetRecordUndo(true);
+  Memo.ResetModified();
+}
+
 TStreamFill::TStreamFill(TFileMemo& Memo, TFd Fd, std::string Name, std::function<void(const std::string&)> OnStatus)
     : TComponent(&Memo), FMemo(Memo), FName(std::move(Name)), FOnStatus(std::move(OnStatus)), FFeed(Memo) {
   FMemo.SetMaxLines(0);
-  FMemo.Lines().SetRecordUndo(false);
-  FMemo.SetAutoScroll(true);
+  StartFilling(FMemo);
   FReader = std::make_unique<TPipeReader>(
       std::move(Fd), [this](std::string_view Data) { Arrived(Data); },
       [this](const std::string& Error) { Ended(Error); });
@@ -45,8 +62,6 @@ void TStreamFill::Ended(const std::string& Error) {
                         Format("%d lines", FMemo.Lines().Count());
   if (!Error.empty()) Outcome += " (reading stopped: " + Error + ")";
   FReader.reset();
-  FMemo.SetAutoScroll(false);
-  FMemo.Lines().SetRecordUndo(true);
-  FMemo.ResetModified();
+  EndFilling(FMemo);
   FOnStatus(Outcome);
 }

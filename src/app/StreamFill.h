@@ -36,5 +36,10 @@ private:
   int64_t FLastReport = 0;
 };
 
+// A document filling from outside: read-only, without undo, following its end and repainting
+// at most at the view's rate limit; then an ordinary, unmodified document again.
+void StartFilling(TFileMemo& Memo);
+void EndFilling(TFileMemo& Memo);
+
 // "12.3 MB" and the like.
 std::string ByteCountText(int64_t Bytes);

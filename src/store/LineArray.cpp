@@ -182,6 +182,7 @@ void TLineArray::FreeOwned() {
 
 // Blocks still viewed by lines in runs stay; the others go with their last view.
 void TLineArray::Clear() {
+  CloseAppendBlock();
   FreeOwned();
   FIndex.Clear();
 }

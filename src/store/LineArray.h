@@ -96,6 +96,11 @@ public:
     int64_t Bytes = 0;  // of the lines' text, breaks left out
   };
   TInserted InsertText(int32_t I, std::string_view Text);
+  // Appends the lines of Text, each ended by a line feed (every other byte is kept), copied
+  // into a block kept open for the lines that follow: a stream of lines costs its bytes and a
+  // few bytes of index a line, not a heap string each. A last piece without its line feed is
+  // a line too.
+  TInserted AppendLines(std::string_view Text);
   // Moves lines I..I+N-1 out, and back in (to any place) without copying their text.
   TLineRun Take(int32_t I, int32_t N);
   void InsertRun(int32_t I, TLineRun&& Run);
@@ -105,6 +110,8 @@ public:
 
   // Heap bytes of the line words, blocks and owned copies left out.
   int64_t IndexBytes() const { return FIndex.Bytes(); }
+  // Bytes written into the text blocks still held, for figures of what a text costs.
+  int64_t BlockBytes() const;
 
   // Texts at least this long get a block; shorter ones become owned lines.
   static constexpr int64_t MinBlockText = 256 * 1024;
@@ -134,10 +141,18 @@ private:
     const char* Data = nullptr;  // never null while viewed: the empty line too has bytes to copy
     int64_t Views = 0;           // the words, here and in runs, that point into Block; freed at 0
   };
+  // The block AppendLines fills: a new one of about the size of the text kept, in a free slot
+  // (false when none is). An open block holds a view of its own, so that it stays while all its
+  // lines are deleted, and no other use takes its slot.
+  bool OpenAppendBlock(int64_t Need);
+  void CloseAppendBlock() noexcept;
+  int64_t AppendRoom() const { return FAppendSlot != 0 ? FBlocks[FAppendSlot].Block.Room() : 0; }
   void SetBlock(int B, TTextBlock&& Block) noexcept {
     FBlocks[B].Block = std::move(Block);
     FBlocks[B].Data = FBlocks[B].Block.Data();
   }
   TLineIndex FIndex;
   std::array<TBlockSlot, MaxBlocks> FBlocks;
+  int FAppendSlot = 0;  // 0: no block is open for appending
+  int64_t FAppendedLines = 0;  // written into the open block, to size the next one
 };

@@ -65,3 +65,25 @@ TTextBlock TTextBlock::CopyOf(const char* Data, int64_t Size, const TPieceEvent&
   if (Size == 0) OnPiece(Block.FData.get(), 0, true);
   return Block;
 }
+
+TTextBlock TTextBlock::WithCapacity(int64_t Capacity) {
+  TTextBlock Block;
+  Block.Allocate(std::max<int64_t>(Capacity, 1));
+  Block.FCapacity = Capacity;
+  return Block;
+}
+
+void TTextBlock::Append(const char* Bytes, int64_t Size) {
+  std::memcpy(FData.get() + FSize, Bytes, static_cast<size_t>(Size));
+  FSize += Size;
+}
+
+void TTextBlock::Trim() {
+  if (FCapacity <= FSize) return;
+  // Shrinking in place never fails in practice; where it does, the block simply keeps its room.
+  if (void* P = std::realloc(FData.get(), static_cast<size_t>(std::max<int64_t>(FSize, 1)))) {
+    FData.release();
+    FData.reset(static_cast<char*>(P));
+  }
+  FCapacity = FSize;
+}

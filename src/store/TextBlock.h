@@ -21,6 +21,15 @@ public:
   // A copy of Data[0, Size), made and reported piece by piece in the same way.
   static TTextBlock CopyOf(const char* Data, int64_t Size, const TPieceEvent& OnPiece);
 
+  // An empty block that takes appended bytes in place up to Capacity; its pages cost memory
+  // only once written.
+  static TTextBlock WithCapacity(int64_t Capacity);
+  int64_t Room() const { return FCapacity > FSize ? FCapacity - FSize : 0; }
+  // Size must be at most Room().
+  void Append(const char* Bytes, int64_t Size);
+  // Gives the room left back; the bytes may move.
+  void Trim();
+
   const char* Data() const { return FData.get(); }
   int64_t Size() const { return FSize; }
 
@@ -33,4 +42,5 @@ private:
   // malloc/realloc rather than new[]: a large block grows by remapping pages, not by copying.
   std::unique_ptr<char, TFree> FData;
   int64_t FSize = 0;
+  int64_t FCapacity = 0;  // of a block made WithCapacity
 };

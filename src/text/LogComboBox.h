@@ -26,6 +26,9 @@ protected:
   void UTF8KeyPress(std::string& UTF8Key) override;
 
 private:
+  // Hands the box's text to the log as an entered line.
+  void EnterLine();
+  void WalkHistory(int32_t Step);
   // The log shows its selection exactly while the box has the focus.
   void ShowLogSelection();
 

@@ -210,6 +210,9 @@ public:
   // Handles one entered line: OnNewLine, the echo, the history.
   virtual void DoNewLine(std::string Line);
   TNewLineEvent OnNewLine;
+  // Ctrl+D in the input box: the owner's input has ended (a command's standard input closes).
+  // Without a handler the key is the box's own.
+  TNotifyEvent OnEndOfInput;
   bool Echo() const { return FEcho; }
   void SetEcho(bool Value) { FEcho = Value; }
   // Keys typed into the log while no input is asked for are kept for the next request.
@@ -276,6 +279,7 @@ protected:
 private:
   // Keeps a typed key for the next request for input.
   void KeepTypeAhead(const std::string& UTF8Key);
+  void ShowPendingLater();
   // The input box while it is shown, else none.
   TLogComboBox* ShownBox() const;
   // The input box's selected text while it is shown and has one.
@@ -340,6 +344,7 @@ private:
   int32_t FLastMouseX = 0;
   int32_t FLastMouseY = 0;
   TTimer* FRepeatTimer = nullptr;  // owned by this control; made on first need
+  TTimer* FPendingTimer = nullptr;  // shows a change the rate limit held back; likewise
   int32_t FDragScrollX = 0;
   int32_t FDragScrollY = 0;
   // Log mode.

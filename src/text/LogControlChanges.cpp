@@ -99,9 +99,11 @@ void TLog::LinesChanged(TLogChangeType ChangeType, int32_t First, int32_t Last) 
   } else if (FRateLimit && Now - LastUpdate < BurstMs) {
     MeasureChange(ChangeType, First, Last);
     UpdatePending = true;
+    ShowPendingLater();
     return;
   }
   UpdatePending = false;
+  if (FPendingTimer) FPendingTimer->SetEnabled(false);
   MeasureChange(ChangeType, First, Last);
   if (ChangeType == loAll) {
     Invalidate();
@@ -118,6 +120,19 @@ void TLog::LinesChanged(TLogChangeType ChangeType, int32_t First, int32_t Last) 
   SetCaretPos(FSel.Caret);
   SetAreaSelected(false);
   if (OnChange) OnChange(this);
+}
+
+// The last change of a burst shows when the burst has ended, not only when another comes.
+void TLog::ShowPendingLater() {
+  if (!FPendingTimer) {
+    FPendingTimer = new TTimer(this);
+    FPendingTimer->SetInterval(PendingMs);
+    FPendingTimer->OnTimer = [this](TObject*) {
+      FPendingTimer->SetEnabled(false);
+      ShowPendingUpdates();
+    };
+  }
+  FPendingTimer->SetEnabled(true);
 }
 
 void TLog::ShowPendingUpdates() {

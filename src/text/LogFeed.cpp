@@ -4,7 +4,7 @@
 #include "platform/UpdateGuard.h"
 #include "text/LogControl.h"
 
-#include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -22,23 +22,59 @@ void TLogFeed::PutLine(std::string Line) {
   FShownSize = 0;
 }
 
+bool TLogFeed::PartialIsLast() {
+  const TLogStringList& Lines = FLog.Lines();
+  if (!FPartialShown || Lines.Count() == 0) return false;
+  std::string_view Last = Lines.View(Lines.Count() - 1), Shown = std::string_view(FPending).substr(0, FShownSize);
+  if (Last.size() != Shown.size()) return false;
+  // The end of a long line tells it well enough, without comparing megabytes with every piece.
+  constexpr size_t Compared = 256;
+  if (Shown.size() > ShowAlwaysBelow) {
+    Last = Last.substr(Last.size() - Compared);
+    Shown = Shown.substr(Shown.size() - Compared);
+  }
+  return Last == Shown;
+}
+
+void TLogFeed::LeaveOvertakenPartial() {
+  if (!FPartialShown || PartialIsLast()) return;
+  FPending.erase(0, FShownSize);
+  FPartialShown = false;
+  FShownSize = 0;
+}
+
+void TLogFeed::AppendWhole(std::string_view Text) {
+  if (Text.empty()) return;
+  TLogStringList& Lines = FLog.Lines();
+  if (FPartialShown && Lines.Count() > 0) Lines.Delete(Lines.Count() - 1);
+  FPartialShown = false;
+  FShownSize = 0;
+  Lines.AppendLines(Text);
+}
+
 void TLogFeed::Feed(std::string_view Data) {
   if (Data.empty()) return;
+  TLogStringList::TOwnerWrite Owner(FLog.Lines());
   TUpdateGuard<TLog> Guard(FLog);
-  size_t Pos = 0;
-  while (const void* Found = std::memchr(Data.data() + Pos, '\n', Data.size() - Pos)) {
-    size_t End = static_cast<size_t>(static_cast<const char*>(Found) - Data.data());
-    std::string_view Piece = Data.substr(Pos, End - Pos);
-    if (FPending.empty()) {
-      PutLine(std::string(Piece));
-    } else {
-      FPending.append(Piece);
+  LeaveOvertakenPartial();
+  size_t Whole = Data.rfind('\n') + 1;  // 0 when no line ends in Data
+  if (Whole > 0 && !FPending.empty()) {
+    const size_t First = Data.find('\n');
+    FPending.append(Data.substr(0, First));
+    // A long line moves into the log as it is rather than being copied once more.
+    if (FPending.size() >= ShowAlwaysBelow) {
       PutLine(std::move(FPending));
-      FPending.clear();
+    } else {
+      FPending += '\n';
+      AppendWhole(FPending);
     }
-    Pos = End + 1;
+    FPending = std::string();
+    Data.remove_prefix(First + 1);
+    Whole -= First + 1;
   }
-  FPending.append(Data.substr(Pos));
+  AppendWhole(Data.substr(0, Whole));
+  Data.remove_prefix(Whole);
+  FPending.append(Data);
   if (FPending.empty()) return;
   if (FPending.size() < ShowAlwaysBelow || FPending.size() >= 2 * FShownSize) {
     size_t Size = FPending.size();
@@ -49,7 +85,9 @@ void TLogFeed::Feed(std::string_view Data) {
 }
 
 void TLogFeed::Finish() {
+  LeaveOvertakenPartial();
   if (!FPending.empty() && FPending.size() != FShownSize) {
+    TLogStringList::TOwnerWrite Owner(FLog.Lines());
     TUpdateGuard<TLog> Guard(FLog);
     PutLine(std::move(FPending));
   }

@@ -22,6 +22,14 @@ public:
 private:
   // Line replaces the shown partial line, or is appended.
   void PutLine(std::string Line);
+  // The shown partial line is still the log's last (no one has added a line after it).
+  bool PartialIsLast();
+  // A partial line that others' lines have overtaken (the echo of an entered line after a
+  // prompt) stays as it was shown; the rest of it starts a line of its own below them.
+  void LeaveOvertakenPartial();
+  // Whole lines, each with its line feed, after the log's lines; a shown partial line gives
+  // way to them (its completion is among them).
+  void AppendWhole(std::string_view Text);
 
   TLog& FLog;
   std::string FPending;      // the last line so far, without its line feed

@@ -9,9 +9,17 @@
 #include "platform/UpdateGuard.h"
 #include "text/LogComboBox.h"
 
+// Packed with the lines before it, as output arriving in pieces is; a line that holds a line
+// feed stays one line.
 void TLog::Add(std::string S) {
+  TLogStringList::TOwnerWrite Owner(*FLines);
   TUpdateGuard<TLog> Guard(*this);
-  FLines->Add(std::move(S));
+  if (S.find('\n') != std::string::npos) {
+    FLines->Add(std::move(S));
+    return;
+  }
+  S += '\n';
+  FLines->AppendLines(S);
 }
 
 void TLog::EndUpdate() {

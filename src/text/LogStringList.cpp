@@ -12,10 +12,15 @@
 
 // ---- primitives --------------------------------------------------------------------------------
 
+void TLogStringList::CheckWritable() const {
+  if (FReadOnly && FOwnerWrites == 0) throw EAbort();
+}
+
 // Each primitive checks its indexes before registering or recording anything, so a bad index
 // leaves neither a stray range nor a history item that could never be replayed.
 
 void TLogStringList::Put(int32_t Index, std::string S) {
+  CheckWritable();
   CheckIndex(Index);
   UpdateRange(Index);
   AddContent(Index);
@@ -24,6 +29,7 @@ void TLogStringList::Put(int32_t Index, std::string S) {
 }
 
 void TLogStringList::Insert(int32_t Index, std::string S) {
+  CheckWritable();
   if (Index < 0 || Index > Count()) IndexError(Index);
   UpdateRange(Index);
   UpdateRange(Count());
@@ -34,6 +40,7 @@ void TLogStringList::Insert(int32_t Index, std::string S) {
 }
 
 int32_t TLogStringList::Add(std::string S) {
+  CheckWritable();
   UpdateRange(Count());
   AddContent(Count());
   if (FRecordUndo) RecordLine(aInsert, Count(), S);
@@ -41,6 +48,7 @@ int32_t TLogStringList::Add(std::string S) {
 }
 
 void TLogStringList::Delete(int32_t Index) {
+  CheckWritable();
   CheckIndex(Index);
   UpdateRange(Index);
   UpdateRange(Count());
@@ -50,6 +58,7 @@ void TLogStringList::Delete(int32_t Index) {
 }
 
 void TLogStringList::Exchange(int32_t Index1, int32_t Index2) {
+  CheckWritable();
   CheckIndex(Index1);
   CheckIndex(Index2);
   UpdateRange(Index1);
@@ -71,8 +80,19 @@ void TLogStringList::Exchange(int32_t Index1, int32_t Index2) {
 // The item is recorded before the lines go in, so a failing insertion leaves an item of no
 // lines rather than lines no undo can remove.
 void TLogStringList::InsertLines(int32_t Index, std::string_view Text) {
+  CheckWritable();
   if (Index < 0 || Index > Count()) IndexError(Index);
   if (Text.empty()) return;
+  PutLines(Index, [&] { return LineArray().InsertText(Index, Text); });
+}
+
+void TLogStringList::AppendLines(std::string_view Text) {
+  CheckWritable();
+  if (Text.empty()) return;
+  PutLines(Count(), [&] { return LineArray().AppendLines(Text); });
+}
+
+void TLogStringList::PutLines(int32_t Index, const std::function<TLineArray::TInserted()>& Put) {
   UpdateRange(Index);
   TUndoAction* A = nullptr;
   if (FRecordUndo) {
@@ -81,7 +101,7 @@ void TLogStringList::InsertLines(int32_t Index, std::string_view Text) {
     A->Number = Index;
   }
   Changing();
-  TLineArray::TInserted Done = LineArray().InsertText(Index, Text);
+  TLineArray::TInserted Done = Put();
   if (A) {
     A->Count = Done.Lines;
     A->Bytes = Done.Bytes;
@@ -92,6 +112,7 @@ void TLogStringList::InsertLines(int32_t Index, std::string_view Text) {
 
 // The item is recorded first: a history that cannot take it leaves the lines where they are.
 void TLogStringList::Permute(TPermutation Order) {
+  CheckWritable();
   if (Order.Count() != Count()) IndexError(Order.Count());
   if (Count() == 0) return;
   if (!FRecordUndo) return MoveLines(Order, true);
@@ -102,6 +123,7 @@ void TLogStringList::Permute(TPermutation Order) {
 }
 
 void TLogStringList::ReplaceLines(int32_t Index, int32_t N, std::vector<std::string> NewLines) {
+  CheckWritable();
   if (Index < 0 || Index > Count()) IndexError(Index);
   if (N < 0 || N > Count() - Index) IndexError(Index + N);
   const auto M = static_cast<int32_t>(NewLines.size());
@@ -200,6 +222,7 @@ TLineRun TLogStringList::TakeLines(int32_t Index, int32_t N) {
 // Items recorded before a clear name lines that no longer exist; replaying them would damage
 // the new text, so the history restarts.
 void TLogStringList::Clear() {
+  CheckWritable();
   FUpdateType = loAll;
   ClearContent();
   if (Count() > 0 && FUndoList) ClearUndo();

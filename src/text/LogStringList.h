@@ -67,6 +67,26 @@ public:
   // last line without a break is inserted too. One undo item and one change range however many
   // lines; empty text changes nothing.
   void InsertLines(int32_t Index, std::string_view Text);
+  // Appends the lines of Text, each ended by a line feed (every other byte stays in its line),
+  // packed into blocks as a loaded file is; like InsertLines otherwise. For output that keeps
+  // arriving.
+  void AppendLines(std::string_view Text);
+  // While read-only, every change raises the silent abort before anything changes, except the
+  // owner's own inside a TOwnerWrite (a log appending the output of a command that runs).
+  bool ReadOnly() const { return FReadOnly; }
+  void SetReadOnly(bool Value) { FReadOnly = Value; }
+  class TOwnerWrite {
+  public:
+    explicit TOwnerWrite(TLogStringList& Lines) : FLines(Lines) { ++FLines.FOwnerWrites; }
+    ~TOwnerWrite() { --FLines.FOwnerWrites; }
+    TOwnerWrite(const TOwnerWrite&) = delete;
+    TOwnerWrite& operator=(const TOwnerWrite&) = delete;
+
+  private:
+    TLogStringList& FLines;
+  };
+  // How the lines are held, for figures of what they cost.
+  const TLineArray& Storage() { return LineArray(); }
   // Puts line Order.From(I) at I, for every line (Order.Count() == Count()). One undo item
   // holding Order, which undo and redo move the lines along: no line's text is copied.
   void Permute(TPermutation Order);
@@ -129,7 +149,10 @@ private:
   bool FStepModified = false;        // and whether the text was modified then
   bool FRecordUndo = false;
   bool FUndoAborted = false;
+  bool FReadOnly = false;
+  int32_t FOwnerWrites = 0;
 
+  void CheckWritable() const;
   void UpdateRange(int32_t Index);
   void AddContent(int32_t Index);
   void ClearContent() {
@@ -138,6 +161,8 @@ private:
   }
   void ShiftContent(int32_t Index, int32_t By);
   void Inserted(int32_t Index, int32_t N);
+  // Put inserts lines at Index, as one undo item and one change range.
+  void PutLines(int32_t Index, const std::function<TLineArray::TInserted()>& Put);
   void InsertRun(int32_t Index, TLineRun&& Run);
   TLineRun TakeLines(int32_t Index, int32_t N);
   void MoveLines(TPermutation& Order, bool Forward);

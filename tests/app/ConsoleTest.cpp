@@ -112,6 +112,23 @@ TEST_F(ConsoleTest, CommandThatClosesItsInputStopsTheBox) {
                                                "[exit status 0]"}));
 }
 
+TEST_F(ConsoleTest, CtrlDEntersTheTypedLineThenClosesTheInput) {
+  Form->RunCommand("cat; echo 'cat ended'", "");
+  TFileMemo& M = Active();
+  Enter(M, "one");
+  EntryOf(dynamic_cast<TLogComboBox&>(*M.ComboBox())).Type("two");
+  WS.PressKey(*Form, VK_A + ('D' - 'A'), {ssCtrl});
+  EXPECT_FALSE(M.AcceptingInput());
+  // Until the command has ended, its output is read-only.
+  ASSERT_TRUE(Console(M)->Running());
+  EXPECT_THROW(M.InsertString("x"), EAbort);
+  EXPECT_EQ(Text(M), (std::vector<std::string>{"one", "two"}));
+  ASSERT_TRUE(RunUntil([&] { return !Console(M)->Running(); }));
+  EXPECT_EQ(Text(M), (std::vector<std::string>{"one", "two", "one", "two", "cat ended", "[exit status 0]"}));
+  M.InsertString("x");
+  EXPECT_TRUE(M.Lines().Modified());
+}
+
 TEST_F(ConsoleTest, BadCommandsAreReported) {
   EXPECT_THROW(Form->RunCommand("  ", ""), EReportException);
   Form->RunCommand("true", Path("no such directory"));

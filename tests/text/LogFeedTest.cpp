@@ -52,4 +52,16 @@ TEST_F(LogFeedTest, HugeLineWithoutLineFeedKeepsEveryByte) {
   EXPECT_EQ(LinesNow(), (std::vector<std::string>{Expected, "next"}));
 }
 
+// A prompt without its line feed, then the echo of the line entered at it: the prompt stays as
+// shown, and the output that follows starts below the echo.
+TEST_F(LogFeedTest, EchoAfterAPromptIsKept) {
+  TLogFeed Feed(*Log);
+  Feed.Feed("$ ");
+  Log->Add("ls");
+  Feed.Feed("file1\n$ ");
+  Log->Add("exit");
+  Feed.Finish();
+  EXPECT_EQ(LinesNow(), (std::vector<std::string>{"$ ", "ls", "file1", "$ ", "exit"}));
+}
+
 }  // namespace

@@ -19,8 +19,8 @@ protected:
   TLogComboBox& Box() { return dynamic_cast<TLogComboBox&>(*Log->ComboBox()); }
   bool BoxFocused() { return Log->ComboBox() && Box().Focused(); }
 
-  // Space-separated steps: "ask" and "stop" set AcceptingInput, "Enter" and "BS" press Return
-  // and BackSpace, anything else is typed where the focus is (the native entry takes the
+  // Space-separated steps: "ask" and "stop" set AcceptingInput, "Enter", "BS", "Up" and "Down"
+  // press Return, BackSpace and the arrows, anything else is typed where the focus is (the native entry takes the
   // characters the box passes on).
   void Play(const std::string& Script) {
     std::istringstream In(Script);
@@ -29,6 +29,8 @@ protected:
       else if (Step == "stop") Log->SetAcceptingInput(false);
       else if (Step == "Enter") WS.PressKey(*Form, VK_RETURN);
       else if (Step == "BS") WS.PressKey(*Form, VK_BACK);
+      else if (Step == "Up") WS.PressKey(*Form, VK_UP);
+      else if (Step == "Down") WS.PressKey(*Form, VK_DOWN);
       else if (BoxFocused()) {
         WS.TypeText(*Form, Step);
         EntryOf(Box()).Type(Step);
@@ -70,6 +72,13 @@ const TInputCase InputCases[] = {
     {"BackSpaceKeepsTheTypedEnter", true, false, true, "a Enter BS BS ask", {"a"}, {}, false, "", "", {}},
     {"BackSpaceTakesAWholeCharacter", true, false, true, "xé BS ask", {}, {}, true, "x", "", {}},
     {"WithdrawingKeepsTheBoxText", false, false, true, "ask ab stop", {}, {}, false, "ab", "", {}},
+    {"UpRecallsTheLastLine", false, false, true, "ask a Enter b Enter Up", {"a", "b"}, {}, true, "b", "", {"a", "b", ""}},
+    {"UpStopsAtTheFirstLine", false, false, true, "ask a Enter b Enter Up Up Up", {"a", "b"}, {}, true, "a", "", {"a", "b", ""}},
+    {"DownReturnsToTheEmptyLine", false, false, true, "ask a Enter b Enter Up Up Down Down Down", {"a", "b"}, {}, true, "", "",
+     {"a", "b", ""}},
+    {"ARecalledLineIsEnteredAgain", false, true, true, "ask a Enter Up Enter", {"a", "a"}, {"a", "a"}, true, "", "",
+     {"a", "a", ""}},
+    {"UpWithoutHistoryDoesNothing", false, false, true, "ask x Up", {}, {}, true, "x", "", {}},
 };
 
 class LogInputStates : public LogInputTest, public ::testing::WithParamInterface<TInputCase> {};
@@ -86,7 +95,8 @@ TEST_P(LogInputStates, ScriptedKeys) {
   EXPECT_EQ(Log->ComboBox() ? Box().Text() : "", C.BoxText);
   EXPECT_EQ(Log->TypeAheadBuffer(), C.Buffer);
   EXPECT_EQ(History(), C.History);
-  if (!C.History.empty()) {
+  // After an entered line (not a recalled one) the empty last item is the selected one.
+  if (!C.History.empty() && std::string(C.BoxText).empty()) {
     EXPECT_EQ(Box().ItemIndex(), Box().Items().Count() - 1);
   }
   // The focus is with the box exactly while it is shown.

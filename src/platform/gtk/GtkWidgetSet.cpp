@@ -35,8 +35,11 @@ class TGtkHandleWatch : public TWSHandleWatch {
 public:
   TGtkHandleWatch(int Fd, bool Write, std::function<void()> OnReady)
       : FOnReady(std::move(OnReady)),
-        FSource(g_unix_fd_add(Fd, static_cast<GIOCondition>((Write ? G_IO_OUT : G_IO_IN) | G_IO_HUP | G_IO_ERR),
-                              &TGtkHandleWatch::Ready, this)) {}
+        // Below input and redrawing: a descriptor that is always ready (a fast command's
+        // output) must not keep the window from taking keys and painting.
+        FSource(g_unix_fd_add_full(G_PRIORITY_DEFAULT_IDLE, Fd,
+                                   static_cast<GIOCondition>((Write ? G_IO_OUT : G_IO_IN) | G_IO_HUP | G_IO_ERR),
+                                   &TGtkHandleWatch::Ready, this, nullptr)) {}
   ~TGtkHandleWatch() override { g_source_remove(FSource); }
   TGtkHandleWatch(const TGtkHandleWatch&) = delete;
   TGtkHandleWatch& operator=(const TGtkHandleWatch&) = delete;
