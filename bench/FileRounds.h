@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <limits>
 #include <memory>
 #include <stdexcept>
@@ -44,21 +45,35 @@ inline void FileRounds(benchmark::internal::Benchmark* B) {
   B->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 }
 
-// Times the rounds of one benchmark; the best round is what ratios use.
+// CPU seconds of every thread of the process so far.
+inline double ProcessCpuSeconds() {
+  timespec T;
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &T);
+  return static_cast<double>(T.tv_sec) + static_cast<double>(T.tv_nsec) * 1e-9;
+}
+
+// Times the rounds of one benchmark; the best round is what ratios use. The CPU time of all the
+// process's threads is kept too: on a loaded machine it is steadier than the wall clock.
 class TRounds {
 public:
   explicit TRounds(benchmark::State& State) : FState(State) {}
-  void Start() { FStart = std::chrono::steady_clock::now(); }
+  void Start() {
+    FStartCpu = ProcessCpuSeconds();
+    FStart = std::chrono::steady_clock::now();
+  }
   void Stop() {
     double T = std::chrono::duration<double>(std::chrono::steady_clock::now() - FStart).count();
     FState.SetIterationTime(T);
     Best = std::min(Best, T);
+    BestCpu = std::min(BestCpu, ProcessCpuSeconds() - FStartCpu);
   }
   double Best = std::numeric_limits<double>::infinity();
+  double BestCpu = std::numeric_limits<double>::infinity();
 
 private:
   benchmark::State& FState;
   std::chrono::steady_clock::time_point FStart;
+  double FStartCpu = 0;
 };
 
 // Best seconds of a shell command over the rounds.
@@ -100,8 +115,13 @@ inline int64_t ReadAndCountLines(const std::string& Name) {
   return Lines;
 }
 
-// The rounds of the read reference; returns the best.
-inline double ReferenceRead(benchmark::State& State) {
+// The best wall and CPU seconds of a reference's rounds.
+struct TBest {
+  double Wall = 0, Cpu = 0;
+};
+
+// The rounds of the read reference.
+inline TBest ReferenceRead(benchmark::State& State) {
   std::string Name = SourceFile();
   ReadAndCountLines(Name);  // the first large allocation of a process costs extra: not here
   TRounds Rounds(State);
@@ -113,14 +133,14 @@ inline double ReferenceRead(benchmark::State& State) {
   }
   State.counters["lines"] = static_cast<double>(Lines);
   State.SetBytesProcessed(State.iterations() * FileSize(Name));
-  return Rounds.Best;
+  return {Rounds.Best, Rounds.BestCpu};
 }
 
 // Times Load (which reads the sample file into a new T) over the rounds, the previous result
-// freed first, and reports its time against the read reference (ReadSeconds) and the memory it
-// took against the file's size. Result holds the last load.
+// freed first, and reports its wall and CPU time against the read reference's (Read) and the
+// memory it took against the file's size. Result holds the last load.
 template <class T, class LoadFn>
-void TimeLoads(benchmark::State& State, double ReadSeconds, std::unique_ptr<T>& Result, LoadFn Load) {
+void TimeLoads(benchmark::State& State, TBest Read, std::unique_ptr<T>& Result, LoadFn Load) {
   const std::string Name = SourceFile();
   TRounds Rounds(State);
   int64_t Growth = 0, PeakGrowth = 0;
@@ -137,7 +157,8 @@ void TimeLoads(benchmark::State& State, double ReadSeconds, std::unique_ptr<T>& 
   }
   int64_t Size = FileSize(Name);
   State.counters["lines"] = Result->Count();
-  State.counters["load_vs_read_ratio"] = Rounds.Best / ReadSeconds;
+  State.counters["load_vs_read_ratio"] = Rounds.Best / Read.Wall;
+  State.counters["load_vs_read_cpu_ratio"] = Rounds.BestCpu / Read.Cpu;
   State.counters["rss_growth_MB"] = static_cast<double>(Growth) / 1e6;
   State.counters["rss_growth_vs_file_ratio"] = static_cast<double>(Growth) / static_cast<double>(Size);
   // The highest the load took on its way, which is what decides whether a file fits at all.

@@ -16,16 +16,17 @@ namespace {
 using namespace filebench;
 
 // Best seconds of the reference passes.
-double ReadSeconds = 0, WriteSeconds = 0, WriteFsyncSeconds = 0;
+TBest Read;
+double WriteSeconds = 0, WriteFsyncSeconds = 0;
 
 // The document the save and undo benchmarks work on: the last one the load benchmark made.
 std::unique_ptr<TLogStringList> Document;
 
-void Reference_ReadAndCountLines(benchmark::State& State) { ReadSeconds = ReferenceRead(State); }
+void Reference_ReadAndCountLines(benchmark::State& State) { Read = ReferenceRead(State); }
 
 // As a document loads: recording off, then on.
 void LoadFromFile_RecordingOff(benchmark::State& State) {
-  TimeLoads(State, ReadSeconds, Document, [](const std::string& Name) {
+  TimeLoads(State, Read, Document, [](const std::string& Name) {
     auto L = std::make_unique<TLogStringList>();
     L->SetRecordUndo(false);
     L->LoadFromFile(Name);

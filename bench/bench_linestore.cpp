@@ -17,15 +17,16 @@ namespace {
 
 using namespace filebench;
 
-double ReadSeconds = 0, WriteSeconds = 0, WriteFsyncSeconds = 0;
+TBest Read;
+double WriteSeconds = 0, WriteFsyncSeconds = 0;
 
 // The lines the write and edit benchmarks work on: the last array the load benchmark made.
 std::unique_ptr<TLineArray> Lines;
 
-void Reference_ReadAndCountLines(benchmark::State& State) { ReadSeconds = ReferenceRead(State); }
+void Reference_ReadAndCountLines(benchmark::State& State) { Read = ReferenceRead(State); }
 
 void Load(benchmark::State& State) {
-  TimeLoads(State, ReadSeconds, Lines, [](const std::string& Name) {
+  TimeLoads(State, Read, Lines, [](const std::string& Name) {
     auto L = std::make_unique<TLineArray>();
     TFileStream Stream(Name, fmOpenRead | fmShareDenyWrite);
     L->Load(Stream);

@@ -44,6 +44,7 @@ TLoadScope::~TLoadScope() {
   } else if (FForm.FLoading == 0 && std::exchange(FForm.FCloseWhenIdle, false)) {
     Application->QueueAsyncCall([Form] { Form->Close(); });
   }
+  if (FForm.FLoading == 0 && !FForm.FPendingLoads.empty()) Application->QueueAsyncCall([Form] { Form->LoadPending(); });
 }
 
 bool TLoadScope::StopRequested() const { return FForm.FStopRequested; }

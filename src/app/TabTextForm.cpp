@@ -159,8 +159,10 @@ void TTabbedMainText::FormActivate(TObject*) {
 
 void TTabbedMainText::FormCloseQuery(TObject*, bool& CanClose) {
   if (Loading()) {
-    // A load is cancelled; documents being reordered are asked about once that is done.
+    // A load is cancelled, and those waiting for it dropped; documents being reordered are
+    // asked about once that is done.
     CancelLoad();
+    FPendingLoads.clear();
     FCloseWhenIdle = true;
     CanClose = false;
     return;
@@ -200,8 +202,10 @@ void TTabbedMainText::StatusBarDblClick(TObject*) {
 
 // ---- commands ----------------------------------------------------------------------------------
 
+// Not while a file loads: the document being loaded has no file to read yet, and another's
+// reload would have to wait for the load.
 void TTabbedMainText::ReloadItemClick(TObject*) {
-  if (TFileMemo* Memo = ActiveMemo()) Memo->Reload();
+  if (TFileMemo* Memo = ActiveMemo(); Memo && !Loading()) Memo->Reload();
 }
 
 void TTabbedMainText::SaveAsClick(TObject*) {
@@ -235,10 +239,14 @@ void TTabbedMainText::SetDefaultExt(const std::string& Ext) { ::SetDefaultExt(*O
 
 // ---- loading -----------------------------------------------------------------------------------
 
-// One file at a time: a request that comes while another loads opens nothing.
+// One file at a time: a new tab asked for while another file loads waits for that load.
 bool TTabbedMainText::LoadFile(const std::string& FileName, TFileMemo* Memo) {
   // No name is no file: the current directory would be taken for it.
-  if (Loading() || FileName.empty()) return false;
+  if (FileName.empty()) return false;
+  if (Loading()) {
+    if (!Memo) FPendingLoads.push_back(FileName);
+    return false;
+  }
   if (!FileName.empty() && (FileName.back() == '/' || DirectoryExists(FileName))) {
     MessageDlg(FileName + " is a directory", mtInformation, {mbOK});
     return false;

@@ -53,7 +53,8 @@ public:
   // Closes one document, asking about unsaved changes; the last tab leaves a fresh start-up tab.
   void CloseMemo(TFileMemo* Memo);
   // Opens FileName in a tab (Memo: none), or shows its tab when it is open; false when nothing
-  // was opened (always for an empty name).
+  // was opened (always for an empty name). Asked while another file loads, a new tab's file is
+  // opened once that load ends.
   bool LoadFile(const std::string& FileName, TFileMemo* Memo);
   // Each name through LoadFile; a failure is shown and the next name still loads.
   void LoadFiles(const std::vector<std::string>& FileNames);
@@ -215,6 +216,9 @@ private:
   void HoldInput(bool Hold);
   // After a cancelled load has unwound: its tab closes, and the window when that was asked.
   void LoadCancelled(TFileMemo* Memo);
+  // Opens the files asked for while another loaded, unless the window is closing.
+  void LoadPending();
+  std::vector<std::string> FPendingLoads;
   int FLoading = 0;
   TLoadScope* FLoadScope = nullptr;
   // The window was asked to close while a load or long command ran: it closes when that ends.

@@ -11,6 +11,8 @@
 #include "platform/FileDialogs.h"
 #include "platform/Menus.h"
 
+#include <utility>
+
 namespace {
 
 // ".txt" of "/a/b.txt"; empty when the name part has no dot.
@@ -33,6 +35,11 @@ std::unique_ptr<TLoadTicket> TTabbedMainText::BeginLoad(TFileMemo& Memo, const s
 std::unique_ptr<TLoadTicket> TTabbedMainText::BeginCommand(TFileMemo& Memo, const std::string& Activity) {
   if (Loading()) throw EAbort();
   return std::make_unique<TLoadScope>(*this, Memo, Activity, false);
+}
+
+void TTabbedMainText::LoadPending() {
+  if (Loading() || FCloseWhenIdle) return;
+  LoadFiles(std::exchange(FPendingLoads, {}));
 }
 
 bool TTabbedMainText::CaptionTaken(const std::string& Caption) const { return TabWithName(Caption) != nullptr; }

@@ -21,7 +21,7 @@ TLineRun& TLineRun::operator=(TLineRun&& Other) noexcept {
 }
 
 void TLineRun::Free() noexcept {
-  if (FOwner) FWords.ForEach([this](uint64_t W) { FOwner->Free(W); });
+  if (FOwner) FOwner->FreeWords(FWords);
   FWords.Clear();
 }
 
@@ -67,26 +67,29 @@ uint64_t TLineArray::Encode(std::string S) {
   return reinterpret_cast<uint64_t>(new std::string(std::move(S)));
 }
 
+uint64_t TLineArray::OwnedCopy(const char* Data, size_t Length) { return Encode(std::string(Data, Length)); }
+
 void TLineArray::Free(uint64_t W) noexcept {
   if (!IsView(W)) {
     delete reinterpret_cast<std::string*>(W);
     return;
   }
-  int B = BlockOf(W);
-  if (B != 0 && --FBlocks[B].Views == 0) SetBlock(B, TTextBlock());
+  DropViews(BlockOf(W), 1);
+}
+
+void TLineArray::DropViews(int B, int64_t N) noexcept {
+  if (B != 0 && (FBlocks[B].Views -= N) == 0) SetBlock(B, TTextBlock());
+}
+
+template <class TWords>
+void TLineArray::FreeWords(const TWords& Words) noexcept {
+  Words.ForEachOrBlock([this](uint64_t W) { Free(W); }, [this](int B, size_t N) { DropViews(B, static_cast<int64_t>(N)); });
 }
 
 int TLineArray::FreeBlock() const {
   for (int B = 1; B < MaxBlocks; ++B)
     if (FBlocks[B].Views == 0) return B;
   return 0;
-}
-
-uint64_t TLineArray::LineWord(const char* Data, int64_t Start, size_t Length, int Block, TTerminator T) {
-  if (Block == 0 || Length > MaxLength || static_cast<uint64_t>(Start) > MaxOffset)
-    return Encode(std::string(Data + Start, Length));
-  ++FBlocks[Block].Views;
-  return ViewWord(static_cast<uint64_t>(Start), Length, Block, T);
 }
 
 TLineArray::TTerminator TLineArray::TerminatorOf(TLineEnd Ending) {
@@ -176,9 +179,7 @@ void TLineArray::Exchange(int32_t I, int32_t J) {
 
 // ---- whole text --------------------------------------------------------------------------------
 
-void TLineArray::FreeOwned() {
-  FIndex.ForEach([this](uint64_t W) { Free(W); });
-}
+void TLineArray::FreeOwned() { FreeWords(FIndex); }
 
 // Blocks still viewed by lines in runs stay; the others go with their last view.
 void TLineArray::Clear() {

@@ -121,11 +121,16 @@ private:
   friend class TLineStack;
   static TTerminator TerminatorOf(TLineEnd Ending);
   static uint64_t Encode(std::string S);  // an owned copy, or the empty view
+  static uint64_t OwnedCopy(const char* Data, size_t Length);
   std::string_view Decode(uint64_t W) const {
     if (!IsView(W)) return *reinterpret_cast<const std::string*>(W);
     return {FBlocks[BlockOf(W)].Data + ViewOffset(W), static_cast<size_t>(ViewLength(W))};
   }
   void Free(uint64_t W) noexcept;
+  void DropViews(int Block, int64_t N) noexcept;
+  // Frees every word of an index or run.
+  template <class TWords>
+  void FreeWords(const TWords& Words) noexcept;
   int64_t HeldBytes(uint64_t W) const {
     return static_cast<int64_t>(sizeof W) + (IsView(W) ? 0 : static_cast<int64_t>(Decode(W).size()));
   }
@@ -134,7 +139,12 @@ private:
   int FreeBlock() const;
   // The word of the line Data[Start, Start + Length) of the block being filled into slot Block
   // (0: none), counted as one of its views; an owned copy when it does not fit a view.
-  uint64_t LineWord(const char* Data, int64_t Start, size_t Length, int Block, TTerminator T);
+  uint64_t LineWord(const char* Data, int64_t Start, size_t Length, int Block, TTerminator T) {
+    if (Block == 0 || Length > MaxLength || static_cast<uint64_t>(Start) > MaxOffset) [[unlikely]]
+      return OwnedCopy(Data + Start, Length);
+    ++FBlocks[Block].Views;
+    return ViewWord(static_cast<uint64_t>(Start), Length, Block, T);
+  }
 
   struct TBlockSlot {
     TTextBlock Block;

@@ -7,25 +7,28 @@
 
 // ---- packed chunks -----------------------------------------------------------------------------
 
-void TWordChunk::Pack() {
-  if (!FPacked.empty() || FWords.size() != ChunkMax || !IsView(FWords[0])) return;
+void TWordChunk::Pack(TPackRoom& Room) {
+  if (FPacked || FWords.size() != ChunkMax || !IsView(FWords[0])) return;
   const uint64_t Base = ViewOffset(FWords[0]);
   const int Block = BlockOf(FWords[0]);
-  uint64_t Expected = Base;  // where the next view may start at the earliest
+  // Each view starts where the one before ended, or at most 3 bytes on (its line end), and
+  // all lie within reach of Base.
+  uint64_t Expected = Base;
   for (uint64_t W : FWords) {
     uint64_t Offset = ViewOffset(W);
-    if (!IsView(W) || BlockOf(W) != Block || Offset < Expected || Offset - Base > MaxRel) return;
+    if (!IsView(W) || BlockOf(W) != Block || Offset < Expected || Offset - Expected > 3 || Offset - Base > MaxRel)
+      return;
     Expected = Offset + ViewLength(W);
   }
   if (Expected - Base > UINT32_MAX) return;
-  std::vector<uint32_t> Packed(FWords.size());
-  for (size_t K = 0; K < FWords.size(); ++K) {
+  std::shared_ptr<uint32_t> Packed = Room.Take(ChunkMax);
+  uint32_t* Out = Packed.get();
+  for (size_t K = 0; K < ChunkMax; ++K) {
     uint64_t W = FWords[K];
     uint64_t Rel = ViewOffset(W) - Base;
     uint64_t End = Rel + ViewLength(W);
-    uint64_t Next = K + 1 < FWords.size() ? ViewOffset(FWords[K + 1]) - Base : End;
-    if (Next - End > 3) return;  // the gap to the next view must fit its two bits
-    Packed[K] = static_cast<uint32_t>((Rel << RelShift) | ((Next - End) << GapShift) | TerminatedBy(W));
+    uint64_t Next = K + 1 < ChunkMax ? ViewOffset(FWords[K + 1]) - Base : End;
+    Out[K] = static_cast<uint32_t>((Rel << RelShift) | ((Next - End) << GapShift) | TerminatedBy(W));
   }
   FBase = Base;
   FEnd = static_cast<uint32_t>(Expected - Base);
@@ -37,9 +40,9 @@ void TWordChunk::Pack() {
 void TWordChunk::UnpackAll() {
   std::vector<uint64_t> Words;
   Words.reserve(ChunkMax);
-  for (size_t K = 0; K < FPacked.size(); ++K) Words.push_back(Unpack(K));
+  for (size_t K = 0; K < ChunkMax; ++K) Words.push_back(Unpack(K));
   FWords = std::move(Words);
-  std::vector<uint32_t>().swap(FPacked);
+  FPacked.reset();
 }
 
 // ---- chunk bookkeeping -------------------------------------------------------------------------
@@ -101,7 +104,7 @@ static void CheckRoom(int32_t Count) {
 void TLineIndex::NewLastChunk() {
   CheckRoom(FCount);
   Flatten();
-  if (!FChunks.empty()) FChunks.back().Pack();
+  if (!FChunks.empty()) FChunks.back().Pack(FRoom);
   FStart.push_back(FCount);
   FChunks.emplace_back().Words().reserve(ChunkMax);
 }
@@ -151,7 +154,7 @@ void TLineIndex::Erase(int32_t I) {
 
 void TWordRun::PushBack(uint64_t W) {
   if (FChunks.empty() || FChunks.back().size() == TLineIndex::ChunkMax) {
-    if (!FChunks.empty()) FChunks.back().Pack();
+    if (!FChunks.empty()) FChunks.back().Pack(FRoom);
     FChunks.emplace_back().Words().reserve(TLineIndex::ChunkMax);
   }
   FChunks.back().Words().push_back(W);
@@ -231,6 +234,7 @@ TWordRun TLineIndex::TakeRun(int32_t I, int32_t N) {
 
 void TLineIndex::Clear() {
   FChunks.clear();
+  FRoom.Release();
   FStart.clear();
   FStepChunk = 0;
   FStepDelta = 0;

@@ -3,9 +3,11 @@
 #pragma once
 
 #include "store/LineWord.h"
+#include "store/PackRoom.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 // Up to ChunkMax words in order. A full chunk of views that follow one another in one block (a
@@ -15,26 +17,33 @@ class TWordChunk : private TLineWord {
 public:
   static constexpr size_t ChunkMax = 4096;
 
-  size_t size() const { return FPacked.empty() ? FWords.size() : FPacked.size(); }
+  size_t size() const { return FPacked ? ChunkMax : FWords.size(); }
   bool empty() const { return size() == 0; }
-  uint64_t Get(size_t K) const { return FPacked.empty() ? FWords[K] : Unpack(K); }
+  uint64_t Get(size_t K) const { return FPacked ? Unpack(K) : FWords[K]; }
   // The words to change in place; unpacks.
   std::vector<uint64_t>& Words() {
-    if (!FPacked.empty()) UnpackAll();
+    if (FPacked) UnpackAll();
     return FWords;
   }
-  // A full chunk packs when its words allow.
-  void Pack();
+  // A full chunk packs into Room when its words allow.
+  void Pack(TPackRoom& Room);
   template <class F>
   void ForEach(F&& Visit) const {
-    if (FPacked.empty()) {
+    if (!FPacked) {
       for (uint64_t W : FWords) Visit(W);
     } else {
-      for (size_t K = 0, N = FPacked.size(); K < N; ++K) Visit(Unpack(K));
+      for (size_t K = 0; K < ChunkMax; ++K) Visit(Unpack(K));
     }
   }
+  // As ForEach, but a packed chunk, whose words are all views into one block, is told as that
+  // block and its size: enough to free it, without unpacking every word.
+  template <class F, class G>
+  void ForEachOrBlock(F&& Visit, G&& VisitBlock) const {
+    if (FPacked) VisitBlock(FBlock, ChunkMax);
+    else ForEach(Visit);
+  }
   int64_t Bytes() const {
-    return static_cast<int64_t>(FWords.capacity() * sizeof(uint64_t) + FPacked.capacity() * sizeof(uint32_t));
+    return static_cast<int64_t>(FWords.capacity() * sizeof(uint64_t) + (FPacked ? ChunkMax * sizeof(uint32_t) : 0));
   }
 
 private:
@@ -44,14 +53,15 @@ private:
   static constexpr int RelShift = 4;
   static constexpr uint64_t MaxRel = (uint64_t(1) << (32 - RelShift)) - 1;
   uint64_t Unpack(size_t K) const {
-    uint32_t P = FPacked[K];
+    const uint32_t* Packed = FPacked.get();
+    uint32_t P = Packed[K];
     uint64_t Rel = P >> RelShift;
-    uint64_t Next = K + 1 < FPacked.size() ? FPacked[K + 1] >> RelShift : FEnd;
+    uint64_t Next = K + 1 < ChunkMax ? Packed[K + 1] >> RelShift : FEnd;
     return ViewWord(FBase + Rel, Next - Rel - ((P >> GapShift) & 3), FBlock, static_cast<TTerminator>(P & 3));
   }
   void UnpackAll();
   std::vector<uint64_t> FWords;
-  std::vector<uint32_t> FPacked;  // empty unless packed
+  std::shared_ptr<const uint32_t> FPacked;  // ChunkMax words in a slab; null unless packed
   uint64_t FBase = 0;             // offset of the first view
   uint32_t FEnd = 0;              // end of the last view, from FBase
   int FBlock = 0;
@@ -67,14 +77,20 @@ public:
   void ForEach(F&& Visit) const {
     for (const auto& C : FChunks) C.ForEach(Visit);
   }
+  template <class F, class G>
+  void ForEachOrBlock(F&& Visit, G&& VisitBlock) const {
+    for (const auto& C : FChunks) C.ForEachOrBlock(Visit, VisitBlock);
+  }
   void Clear() {
     FChunks.clear();
+    FRoom.Release();
     FCount = 0;
   }
 
 private:
   friend class TLineIndex;
   std::vector<TWordChunk> FChunks;  // never holds an empty chunk
+  TPackRoom FRoom;
   int32_t FCount = 0;
 };
 
@@ -119,6 +135,10 @@ public:
   void ForEach(F&& Visit) const {
     for (const auto& C : FChunks) C.ForEach(Visit);
   }
+  template <class F, class G>
+  void ForEachOrBlock(F&& Visit, G&& VisitBlock) const {
+    for (const auto& C : FChunks) C.ForEachOrBlock(Visit, VisitBlock);
+  }
 
   // Heap bytes the index holds, for figures of its cost per line.
   int64_t Bytes() const;
@@ -128,6 +148,7 @@ public:
 private:
   using TChunk = TWordChunk;
   std::vector<TChunk> FChunks;  // never holds an empty chunk
+  TPackRoom FRoom;
   // First index of each chunk. Chunks after FStepChunk still lack FStepDelta: a run of edits
   // near one place then rewrites no start table at all (the delta is applied lazily).
   std::vector<int32_t> FStart;

@@ -4,6 +4,10 @@
 #include <cstdint>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 // Lines end at LF, CR LF or a lone CR (and LF CR, when pasted text is split); a last line without
 // terminator is a line; empty text has no lines. Every other byte, NUL included, belongs to its
 // line. The text may arrive in pieces (Feed after each, AtEnd with the last), so a large file is
@@ -51,35 +55,55 @@ private:
   int64_t FLineStart = 0;  // where the line being scanned starts
   int64_t FScanned = 0;    // where the scan goes on
 
+  // Which of the bytes [At, At + 64) before End are LF or CR, one bit each from bit 0. Both are
+  // found in one pass, 64 bytes a step: a large file's lines are mostly short, where a library
+  // search per line and per character costs more in calls than in scanning.
+  static uint64_t BreakMask(const char* At, const char* End) {
+    uint64_t Mask = 0;
+    int K = 0;
+#ifdef __SSE2__
+    const __m128i LF = _mm_set1_epi8('\n'), CR = _mm_set1_epi8('\r');
+    for (; K < 64 && End - At - K >= 16; K += 16) {
+      __m128i V = _mm_loadu_si128(reinterpret_cast<const __m128i*>(At + K));
+      auto Bits = static_cast<uint32_t>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(V, LF), _mm_cmpeq_epi8(V, CR))));
+      Mask |= uint64_t(Bits) << K;
+    }
+#endif
+    for (; K < 64 && At + K < End; ++K)
+      if (At[K] == '\n' || At[K] == '\r') Mask |= uint64_t(1) << K;
+    return Mask;
+  }
+
   template <class F>
   void Scan(const char* Text, int64_t Size, bool AtEnd, F& OnLine) {
     const char* End = Text + Size;
-    auto Find = [End](const char* From, char C) {
-      const void* P = std::memchr(From, C, static_cast<size_t>(End - From));
-      return P ? static_cast<const char*>(P) : End;
-    };
-    // Both searches are cached and renewed only once passed: each byte is scanned once per
-    // character, and text without CR costs one extra scan, not one per line.
     const char* P = Text + FScanned;
-    const char* LF = Find(P, '\n');
-    const char* CR = Find(P, '\r');
+    // Mask holds the breaks not yet taken among the 64 bytes from Window on.
+    const char* Window = P;
+    uint64_t Mask = BreakMask(Window, End);
     const char* Stop;
     for (;;) {
-      if (LF < P) LF = Find(P, '\n');
-      if (CR < P) CR = Find(P, '\r');
-      Stop = LF < CR ? LF : CR;
+      while (Mask == 0 && Window + 64 < End) Mask = BreakMask(Window += 64, End);
+      Stop = Mask ? Window + __builtin_ctzll(Mask) : End;
+      const bool IsCR = Stop != End && *Stop == '\r';
       // A break byte that ends the bytes so far may yet be followed by its partner.
-      bool Pairs = Stop == CR || FPairLFCR;
+      const bool Pairs = IsCR || FPairLFCR;
       if (Stop == End || (Pairs && Stop + 1 == End && !AtEnd)) break;
       P = Stop + 1;
-      TLineEnd Ending = Stop == LF ? TLineEnd::LF : TLineEnd::CR;
-      if (Pairs && P < End && *P == (Stop == CR ? '\n' : '\r')) {
+      TLineEnd Ending = IsCR ? TLineEnd::CR : TLineEnd::LF;
+      if (Pairs && P < End && *P == (IsCR ? '\n' : '\r')) {
         ++P;
-        Ending = Stop == CR ? TLineEnd::CRLF : TLineEnd::LFCR;
+        Ending = IsCR ? TLineEnd::CRLF : TLineEnd::LFCR;
       }
       if (FForm.FirstBreak == TLineEnd::None && Ending != TLineEnd::CR) FForm.FirstBreak = Ending;
       OnLine(FLineStart, static_cast<size_t>(Stop - Text - FLineStart), Ending);
       FLineStart = P - Text;
+      if (P - Window < 64) {
+        Mask &= ~uint64_t(0) << (P - Window);
+      } else {
+        Window = P;
+        Mask = BreakMask(Window, End);
+      }
     }
     FScanned = Stop - Text;
   }

@@ -149,25 +149,54 @@ TEST_F(LoadFile, WhatIsNoRegularFileIsRefusedWithoutWaiting) {
   close(Socket);
 }
 
-// What is appended while a file loads is not read: a file that grows without end (a log, a
-// program's output) could otherwise fill the memory.
-TEST_F(LoadFile, FileGrowingWhileItLoadsIsReadAsFarAsItReachedAtTheStart) {
+// A file changed while it loads: what is appended is not read (a file that grows without end,
+// a log or a program's output, could otherwise fill the memory); one cut short ends the text
+// where the file now ends; one replaced under its name is read as it was when opened. The text
+// is always the file's first lines, nothing mixed, and the change is reported at once, as one
+// made after the load would be on activation.
+TEST_F(LoadFile, FileChangedWhileItLoadsIsReadWholeOrCutAndReported) {
+  struct TCase {
+    const char* Name;
+    std::function<void(const std::string&)> Change;
+    bool AllLines;
+  } Cases[] = {
+      {"grows", [](const std::string& F) { std::ofstream(F, std::ios::app) << std::string(5000000, 'x') << "\n"; }, true},
+      {"shrinks", [](const std::string& F) { ASSERT_EQ(truncate(F.c_str(), 100), 0); }, false},
+      {"replaced",
+       [](const std::string& F) {
+         std::ofstream(F + ".new") << "other\n";
+         ASSERT_EQ(rename((F + ".new").c_str(), F.c_str()), 0);
+       },
+       true},
+  };
   std::string Text;
   for (int I = 0; I < 100000; ++I) Text += "line " + std::to_string(I) + "\n";
-  Write("log.txt", Text);
   Form->LoadProgressDelay = 0;
-  bool Appended = false;
-  App.QueueAsyncCall([&] {
-    std::ofstream(Path("log.txt"), std::ios::app) << std::string(5000000, 'x') << "\n";
-    Appended = true;
-  });
-  WS.AnswerDialog(mrNo);
-  TFileMemo& M = Open("log.txt");
-  ASSERT_TRUE(Appended);
-  EXPECT_EQ(M.Lines().Count(), 100000);
-  EXPECT_EQ(M.Lines().Get(99999), "line 99999");
-  // and the change is reported at once, as one made after the load would be on activation.
-  EXPECT_EQ(Questions(), std::vector<std::string>{Path("log.txt") + " on disk has changed. Reload from disk?"});
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    const std::string Name = std::string(C.Name) + ".txt";
+    Write(Name, Text);
+    const size_t Asked = Questions().size();
+    bool Changed = false;
+    App.QueueAsyncCall([&] {
+      C.Change(Path(Name));
+      Changed = true;
+    });
+    WS.AnswerDialog(mrNo);
+    TFileMemo& M = Open(Name);
+    ASSERT_TRUE(Changed);
+    if (C.AllLines) {
+      EXPECT_EQ(M.Lines().Count(), 100000);
+    } else {
+      EXPECT_LT(M.Lines().Count(), 100000);
+    }
+    for (int32_t I = 0; I < M.Lines().Count(); ++I)
+      if (std::string Line = M.Lines().Get(I); Line != "line " + std::to_string(I) && I + 1 < M.Lines().Count())
+        FAIL() << "line " << I << " is " << Line;
+    const std::vector<std::string> Q = Questions();
+    EXPECT_EQ(std::vector<std::string>(Q.begin() + static_cast<std::ptrdiff_t>(Asked), Q.end()),
+              std::vector<std::string>{Path(Name) + " on disk has changed. Reload from disk?"});
+  }
 }
 
 TEST_F(LoadFile, NoNameOpensNothing) {
@@ -237,7 +266,8 @@ TEST_F(LoadFile, LongLoadShowsProgressAndKeepsCommandsAwayFromTheDocuments) {
   EXPECT_FALSE(M.AreaSelected());
   EXPECT_TRUE(Form->PageControl->Enabled() && Form->ToolBar->Enabled() && Form->MainMenu->Items().Items(0)->Enabled());
   EXPECT_EQ(Form->StatusBar->Panels()[4].Text(), "");
-  Form->LoadFile(Path("late.txt"), nullptr);
+  // The file asked for meanwhile (twice) opens once, after the load.
+  App.ProcessMessages();
   EXPECT_EQ(Captions(), "other.txt big.txt late.txt");
 }
 
@@ -333,6 +363,49 @@ TEST_F(BackgroundLoad, CancellingClosesTheTab) {
     }
     EXPECT_TRUE(WS.Dialogs().empty());
     EXPECT_TRUE(Form->PageControl->Enabled());
+  }
+}
+
+// Files asked for while another loads (dropped, from the open dialog or from another program)
+// open in turn once it ends; closing the window drops them with the load. Reload is refused
+// meanwhile: the load goes on undisturbed.
+TEST_F(BackgroundLoad, FilesAskedForMeanwhileOpenWhenTheLoadEnds) {
+  Write("kept.txt", "kept\n");
+  Open("kept.txt");
+  for (bool CloseWindow : {false, true}) {
+    SCOPED_TRACE(CloseWindow ? "window closed" : "load ends");
+    const std::string A = CloseWindow ? "c.txt" : "a.txt", B = CloseWindow ? "d.txt" : "b.txt";
+    Write(A, "a\n");
+    Write(B, "b\n");
+    const std::string Before = Captions();
+    TFileMemo& M = *Form->MakeNewMemo();
+    M.SetFileName(Path("big.txt"));
+    bool Refused = false;
+    TScriptedStream Stream(NumberedLines(100000), 64 * 1024, [&](int Piece) {
+      if (Piece != 3) return;
+      Form->FormDropFiles(Form, {Path(A)});
+      Refused = !Form->LoadFile(Path(B), nullptr);
+      Form->ReloadItemClick(Form);
+      if (CloseWindow) Form->Close();
+    });
+    if (CloseWindow) {
+      EXPECT_THROW(M.LoadStream(Stream, Path("big.txt"), false), EAbort);
+    } else {
+      M.LoadStream(Stream, Path("big.txt"), false);
+      EXPECT_EQ(M.Lines().Count(), 100000);
+      EXPECT_EQ(M.Lines().Get(99999), "line 99999");
+    }
+    EXPECT_TRUE(Refused);
+    EXPECT_EQ(Captions(), Before + " big.txt");
+    App.ProcessMessages();
+    EXPECT_TRUE(WS.Dialogs().empty());
+    EXPECT_EQ(App.Terminated(), CloseWindow);
+    if (CloseWindow) {
+      EXPECT_EQ(Captions().find(A), std::string::npos);
+      EXPECT_EQ(Captions().find(B), std::string::npos);
+    } else {
+      EXPECT_EQ(Captions(), Before + " big.txt " + A + " " + B);
+    }
   }
 }
 

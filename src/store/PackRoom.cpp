@@ -1,0 +1,26 @@
+// TPackRoom: slabs for packed index chunks.
+#include "store/PackRoom.h"
+
+#include "store/HugePages.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <new>
+
+std::shared_ptr<uint32_t> TPackRoom::Take(size_t Words) {
+  if (FCapacity - FUsed < Words) {
+    // Small files keep small slabs; a large one soon gets whole huge pages.
+    const size_t Capacity = std::max(Words, FCapacity == 0 ? FirstSlabWords : std::min(FCapacity * 2, HugeSlabBytes / sizeof(uint32_t)));
+    const size_t Bytes = Capacity * sizeof(uint32_t);
+    const bool Huge = Bytes % HugeSlabBytes == 0;
+    void* P = Huge ? std::aligned_alloc(HugeSlabBytes, Bytes) : std::malloc(Bytes);
+    if (!P) throw std::bad_alloc();
+    if (Huge) AdviseHugePages(P, Bytes);
+    FSlab.reset(static_cast<uint32_t*>(P), std::free);
+    FUsed = 0;
+    FCapacity = Capacity;
+  }
+  std::shared_ptr<uint32_t> Room(FSlab, FSlab.get() + FUsed);
+  FUsed += Words;
+  return Room;
+}

@@ -1,0 +1,30 @@
+// TPackRoom: where packed index chunks live: slabs holding many chunks each.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+// Thousands of small allocations for a large file's index cost more in page faults than reading
+// the file: a fresh small page here takes longer to fault in than its 4 KB take to read. Chunks
+// are therefore cut from slabs that grow to whole huge pages. A slab lives while any chunk cut
+// from it does; the room of a chunk that is unpacked again stays unused until then.
+class TPackRoom {
+public:
+  // Room for Words words, kept alive by the pointer returned.
+  std::shared_ptr<uint32_t> Take(size_t Words);
+  // Lets go of the slab being cut (the chunks keep what they hold).
+  void Release() {
+    FSlab.reset();
+    FUsed = FCapacity = 0;
+  }
+
+  // Slabs grow from this many words up to one huge page.
+  static constexpr size_t FirstSlabWords = 16 * 1024;
+  static constexpr size_t HugeSlabBytes = size_t(2) << 20;
+
+private:
+  std::shared_ptr<uint32_t> FSlab;
+  size_t FUsed = 0;
+  size_t FCapacity = 0;
+};
