@@ -69,8 +69,13 @@ void TTextPrintPreview::ReadBack(TObject* Sender) {
       CharsPerCol != FFlow.CharsPerCol() || FWrap != FFlow.Wrap())
     FFlow.Reset(FLines, LinesPerCol, Cols, CharsPerCol, FWrap);
   FLinesChanged = false;
-  if (FLines) SetMaxPages(FFlow.PageCount());
+  // The window shows at most MaxShownPages sheets; the whole count waits for printing.
+  if (FLines) SetMaxPages(FFlow.PageCountUpTo(MaxShownPages));
   TPrintPreview::ReadBack(Sender);
+}
+
+void TTextPrintPreview::CountAllPages() {
+  if (FLines) SetMaxPages(FFlow.PageCount());
 }
 
 void TTextPrintPreview::SizeSurfaceFont(TExportableCanvas& Canvas, double RowPitch, int32_t ColWidth) {

@@ -38,6 +38,9 @@ public:
   void DoShowPreview(TObject* Sender, TExportableCanvas& Canvas, int32_t X, int32_t Y, int32_t AWidth,
                      int32_t AHeight, int32_t APage, bool OnPrinter) override;
 
+protected:
+  void CountAllPages() override;
+
 private:
   // Asks the window to recompute, when there is one.
   void WindowChanged();
