@@ -138,6 +138,11 @@ void TGtkControlCore::RouteMouse(GtkWidget* Widget) {
   Connect(Widget, "realize", G_CALLBACK(Realized));
 }
 
+void TGtkControlCore::RouteWheel(GtkWidget* Widget) {
+  gtk_widget_add_events(Widget, GDK_SCROLL_MASK | GDK_SMOOTH_SCROLL_MASK);
+  Connect(Widget, "scroll-event", G_CALLBACK(Scroll));
+}
+
 void TGtkControlCore::RouteSize(GtkWidget* Placer) { qp_placer_on_resize(Placer, PlacerResized, this); }
 
 gboolean TGtkControlCore::QueryTooltip(GtkWidget*, gint X, gint Y, gboolean, GtkTooltip* Tooltip, gpointer Data) {

@@ -43,6 +43,8 @@ public:
 protected:
   // Mouse, wheel, crossing and focus events of Widget go to the control.
   void RouteMouse(GtkWidget* Widget);
+  // Only the wheel of Widget goes to the control; its clicks stay with GTK.
+  void RouteWheel(GtkWidget* Widget);
   // The size GTK gives Placer goes to the control before Placer's children are placed.
   void RouteSize(GtkWidget* Placer);
 
