@@ -107,27 +107,38 @@ void TStretchHandle::Attach(TControl* ChildControl) {
   if (dynamic_cast<TCustomForm*>(ChildControl)) throw EBadChild("Handles can not be attached to a Form!");
   if (!ChildControl || std::find(FChildList.begin(), FChildList.end(), ChildControl) != FChildList.end()) return;
   if (!FChildList.empty() && ChildControl->Parent() != Parent()) Detach();
-  const TControl& C = *ChildControl;
   if (FChildList.empty()) {
-    SetParent(C.Parent());
+    SetParent(ChildControl->Parent());
     Rubberband(0, 0, false);
     SetEnabled(true);
     SetVisible(true);
-    PlainBounds(C.Left() - MarginBefore, C.Top() - MarginBefore, C.Width() + MarginBefore + MarginAfter,
-                C.Height() + MarginBefore + MarginAfter);
+    FChildList.push_back(ChildControl);
+    Reframe();
   } else {
+    const TControl& C = *ChildControl;
     int32_t L = std::min(Left(), C.Left() - MarginBefore);
     int32_t T = std::min(Top(), C.Top() - MarginBefore);
     int32_t W = std::max(Left() + Width() - MarginAfter, C.Left() + C.Width()) - L + MarginAfter;
     int32_t H = std::max(Top() + Height() - MarginAfter, C.Top() + C.Height()) - T + MarginAfter;
     PlainBounds(L, T, W, H);
+    FChildList.push_back(ChildControl);
   }
-  FChildList.push_back(ChildControl);
   ChildControl->FreeNotification(this);
   SaveAspectRatio();
   FDragStyle = dsMove;
   BringToFront();
   if (HandleAllocated() && Visible() && Enabled() && Parent() && Parent()->IsVisible() && CanFocus()) SetFocus();
+}
+
+void TStretchHandle::Reframe() {
+  if (FChildList.empty()) return;
+  TRect U = FChildList[0]->BoundsRect();
+  for (const TControl* C : FChildList) {
+    TRect R = C->BoundsRect();
+    U = {std::min(U.Left, R.Left), std::min(U.Top, R.Top), std::max(U.Right, R.Right), std::max(U.Bottom, R.Bottom)};
+  }
+  PlainBounds(U.Left - MarginBefore, U.Top - MarginBefore, U.Width() + MarginBefore + MarginAfter,
+              U.Height() + MarginBefore + MarginAfter);
 }
 
 void TStretchHandle::Detach() {

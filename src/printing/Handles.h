@@ -53,6 +53,9 @@ public:
   // Raises EBadChild for a form. A control of another parent first detaches the others.
   void Attach(TControl* ChildControl);
   void Detach();
+  // Frames the attached controls again after the program moved or resized them (the focus stays
+  // where it is).
+  void Reframe();
   int32_t GetChildCount() const { return static_cast<int32_t>(FChildList.size()); }
   // None for an index outside the list.
   TControl* GetChildControl(int32_t Index) const;

@@ -8,6 +8,7 @@
 #include "printing/ExportableCanvas.h"
 #include "printing/Handles.h"
 #include "printing/PrintRounding.h"
+#include "printing/SpinEdit.h"
 
 #include <algorithm>
 #include <climits>
@@ -83,14 +84,20 @@ void TPrintPreviewForm::SetOrientation(TPrinterOrientation Value) {
 }
 
 void TPrintPreviewForm::SetPages(int32_t Value) {
-  if (Value == Pages() || Value < 1 || Value > MaxPages()) return;
+  // Never more sheets than the window can show, however many pages there are.
+  if (Value == Pages() || Value < 1 || Value > std::min(MaxPages(), MaxShownPages)) return;
   FSettings.Pages = Value;
+  {
+    TFlagScope Lockout(LockoutDoChange);
+    SpinPages->SetValue(Value);
+  }
   Changed();
 }
 
 void TPrintPreviewForm::SetMaxPages(int32_t Value) {
   FSettings.MaxPages = Value;
   if (Pages() > Value) SetPages(Value);
+  SpinPages->SetMaxValue(std::clamp(Value, 1, MaxShownPages));
   TPrintPreviewOptions O = Options();
   if (Value == 1)
     O.Exclude(ppShowPages);

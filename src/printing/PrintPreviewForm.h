@@ -17,6 +17,8 @@ class TButton;
 class TLabel;
 class TCanvas;
 class TStretchHandle;
+class TSpinBox;
+class TFixedSpin;
 
 enum TPrintPreviewOption {
   ppShowPrint,
@@ -145,7 +147,9 @@ public:
   TButton* PrintBtn;
   TButton* PrinterSetupBtn;
   TButton* LandPortBtn;
+  // The label is the spin edit's caption.
   TLabel* PagesLabel;
+  TSpinBox* SpinPages;
   TButton* Centre;
   TButton* Default;
   TButton* Zoom;
@@ -154,7 +158,12 @@ public:
   TButton* Settings;
   TButton* CloseBtn;
   TPanel* StatusBar;
-  TLabel* AreaLabel;
+  // The area's size and position in mm, each with its caption.
+  TFixedSpin* PageWidth;
+  TFixedSpin* PageHeight;
+  TFixedSpin* PageLeft;
+  TFixedSpin* PageTop;
+  TLabel* Label6;
   TCustomControl* ScrollBox;
   // The sheets, and the drawing area of page 1 on them.
   TCustomControl* Page;
@@ -166,12 +175,17 @@ protected:
 
 private:
   void CreateControls();
+  void CreateFields();
   void GetPrinterInfo(TPrinter& APrinter);
   // The preview's part of UpdatePageSize: scale, sheets, area.
   void LayoutPreview();
   void SetLandPortBtn();
-  // The area's size and resolved position in the status bar, in mm.
+  // The area's size and resolved position in the millimetre fields.
   void ShowFields();
+  // A field left: its value goes to the settings.
+  void WidthChange();
+  void LeftChange();
+  void TopChange();
   void PagePaint();
   void PageImagePaint();
   void ProcessPreviewRect(TCanvas& ACanvas, int32_t APage, int32_t OffsetX, int32_t OffsetY, const TRect& R);

@@ -10,6 +10,7 @@
 #include "printing/Handles.h"
 #include "printing/PrintPreviewForm.h"
 #include "printing/PrintRounding.h"
+#include "printing/SpinEdit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -59,12 +60,19 @@ void TPrintPreviewForm::CreateControls() {
   PrinterSetupBtn = AddButton("&Setup", "Printer Setup|Set Printer Options", [this] { PrinterSetup(); });
   LandPortBtn = AddButton("Landscape", "", [this] { LandPortBtnClick(); });
   LandPortBtn->SetWidth(80);
-  PagesLabel = new TLabel(this);
-  PagesLabel->SetParent(SpeedBar);
-  PagesLabel->SetShowAccelChar(true);
-  PagesLabel->SetAutoSize(true);
-  PagesLabel->SetCaption("Pa&ges:");
-  PagesLabel->SetTop(ButtonGap + 4);
+  SpinPages = new TSpinBox(this);
+  SpinPages->SetParent(SpeedBar);
+  SpinPages->SetBounds(0, ButtonGap, 30, 25);
+  SpinPages->SetLabelSpacing(2);
+  SpinPages->SetCaption("Pa&ges:");
+  SpinPages->SetMinValue(1);
+  SpinPages->SetMaxValue(MaxShownPages);
+  SpinPages->SetMaxLength(2);
+  SpinPages->SetValue(Pages());
+  SpinPages->OnChange = [this](TObject*) {
+    if (!LockoutDoChange) SetPages(SpinPages->GetValue());
+  };
+  PagesLabel = SpinPages->EditLabel();
   Centre = AddButton("C&entre", "", [this] { CentreClick(); });
   Default = AddButton("&Default", "", [this] { DefaultClick(); });
   Zoom = AddButton("&Zoom", "", [this] { ZoomClick(); });
@@ -85,10 +93,7 @@ void TPrintPreviewForm::CreateControls() {
     FormMouseDown(Button);
   };
   OnMouseDown = StatusBar->OnMouseDown;
-  AreaLabel = new TLabel(this);
-  AreaLabel->SetParent(StatusBar);
-  AreaLabel->SetAutoSize(true);
-  AreaLabel->SetBounds(6, 5, 400, 17);
+  CreateFields();
 
   ScrollBox = new TCustomControl(this);
   ScrollBox->SetParent(this);
@@ -124,6 +129,36 @@ void TPrintPreviewForm::CreateControls() {
   };
 }
 
+void TPrintPreviewForm::CreateFields() {
+  int32_t X = 6;
+  auto AddField = [&](const std::string& Caption, double Min, double Initial, std::function<void()> OnLeave) {
+    auto* F = new TFixedSpin(this);
+    F->SetParent(StatusBar);
+    F->SetCaption(Caption);
+    F->SetPlaces(1);
+    F->SetIncrement(0.1);
+    F->SetMinValue(Min);
+    F->SetMaxValue(9999);
+    F->SetValue(Initial);
+    X += F->EditLabel()->Width() + F->LabelSpacing();
+    F->SetBounds(X, 2, 58, 23);
+    X += F->Width() + F->ExtraWidth() + 6;
+    F->OnExit = [this, OnLeave = std::move(OnLeave)](TObject*) {
+      if (!LockoutDoChange) OnLeave();
+    };
+    return F;
+  };
+  PageWidth = AddField("&Width", 0.1, 250, [this] { WidthChange(); });
+  PageHeight = AddField("mm   &Height", 0.1, 170, [this] { WidthChange(); });
+  PageLeft = AddField("mm   &Left", -9999, 2, [this] { LeftChange(); });
+  PageTop = AddField("mm   &Top", -9999, 2, [this] { TopChange(); });
+  Label6 = new TLabel(this);
+  Label6->SetParent(StatusBar);
+  Label6->SetAutoSize(true);
+  Label6->SetCaption("mm");
+  Label6->SetBounds(X - 3, 6, 20, 17);
+}
+
 void TPrintPreviewForm::PositionButtons() {
   int32_t X = PrintBtn->Left();
   struct TEntry {
@@ -133,7 +168,7 @@ void TPrintPreviewForm::PositionButtons() {
   const TPrintPreviewOptions O = Options();
   const TEntry Entries[] = {
       {PrintBtn, O.Contains(ppShowPrint)},     {PrinterSetupBtn, O.Contains(ppShowPrintSetup)},
-      {LandPortBtn, O.Contains(ppShowLandPort)}, {PagesLabel, O.Contains(ppShowPages)},
+      {LandPortBtn, O.Contains(ppShowLandPort)}, {SpinPages, O.Contains(ppShowPages)},
       {Centre, O.Contains(ppShowCentre)},      {Default, O.Contains(ppShowDefault)},
       {Zoom, O.Contains(ppShowZoom)},          {ShrinkBtn, O.Contains(ppShowZoom)},
       {Maximize, O.Contains(ppShowMaximize)},  {Settings, static_cast<bool>(FOnSettingsClick)},
@@ -142,8 +177,9 @@ void TPrintPreviewForm::PositionButtons() {
   for (const TEntry& E : Entries) {
     E.Control->SetVisible(E.Shown);
     if (!E.Shown) continue;
+    if (E.Control == SpinPages) X += PagesLabel->Width() + SpinPages->LabelSpacing();
     E.Control->SetLeft(X);
-    X += E.Control->Width() + (E.Control == PagesLabel ? 2 : ButtonGap);
+    X += E.Control->Width() + ButtonGap + (E.Control == SpinPages ? SpinPages->ExtraWidth() : 0);
   }
   SetSizeLimits({X, 2 * (SpeedBar->Height() + StatusBar->Height())}, MaxSize());
 }
@@ -188,11 +224,12 @@ void TPrintPreviewForm::LayoutPreview() {
   TRect Area{Page->Left() + XScale(DeviceXMargin), Page->Top() + YScale(DeviceYMargin), 0, 0};
   Area.Right = Area.Left + XScale(DeviceXSize);
   Area.Bottom = Area.Top + YScale(DeviceYSize);
-  if (Area != PageImage->BoundsRect() || StretchHandle->GetChildCount() == 0) {
-    StretchHandle->Detach();
-    PageImage->SetBoundsRect(Area);
-  }
-  if (StretchHandle->GetChildCount() == 0) StretchHandle->Attach(PageImage);
+  PageImage->SetBoundsRect(Area);
+  // Framed again in place: detaching and attaching would take the focus from a field just left.
+  if (StretchHandle->GetChildCount() == 0)
+    StretchHandle->Attach(PageImage);
+  else
+    StretchHandle->Reframe();
   StretchHandle->SetTabStop(true);
   auto Mm = [](int32_t Dots, int32_t Ppi) { return Dots / double(Ppi) * MmPerInch; };
   PhysicalPrinterDetails = Format(
@@ -202,10 +239,17 @@ void TPrintPreviewForm::LayoutPreview() {
 }
 
 void TPrintPreviewForm::ShowFields() {
-  AreaLabel->SetCaption(Format("Width %.1f mm   Height %.1f mm   Left %.1f mm   Top %.1f mm", XSize(), YSize(),
-                               DeviceXMargin / double(PixPerInch.X) * MmPerInch,
-                               DeviceYMargin / double(PixPerInch.Y) * MmPerInch));
+  PageWidth->SetValue(XSize());
+  PageHeight->SetValue(YSize());
+  PageLeft->SetValue(DeviceXMargin / double(PixPerInch.X) * MmPerInch);
+  PageTop->SetValue(DeviceYMargin / double(PixPerInch.Y) * MmPerInch);
 }
+
+void TPrintPreviewForm::WidthChange() { SetMargins(PageWidth->GetValue(), PageHeight->GetValue(), XMargin(), YMargin()); }
+
+void TPrintPreviewForm::LeftChange() { SetXMargin(PageLeft->GetValue()); }
+
+void TPrintPreviewForm::TopChange() { SetYMargin(PageTop->GetValue()); }
 
 void TPrintPreviewForm::ProcessPreviewRect(TCanvas& ACanvas, int32_t APage, int32_t OffsetX, int32_t OffsetY,
                                            const TRect& R) {

@@ -7,6 +7,7 @@
 #include "printing/ExportableCanvas.h"
 #include "printing/Handles.h"
 #include "printing/PrintPreview.h"
+#include "printing/SpinEdit.h"
 
 #include <gtest/gtest.h>
 
@@ -191,6 +192,32 @@ TEST_F(PreviewWindow, PagesOutsideTheLimitChangeNothing) {
   Preview.SetPages(3);
   EXPECT_EQ(F.Pages(), 3);
   Preview.SetMaxPages(2);
+  EXPECT_EQ(Preview.Pages(), 2);
+}
+
+TEST_F(PreviewWindow, TheFieldsShowTheAreaAndTakeWhatIsTyped) {
+  TPrintPreviewForm& F = Open();
+  // The resolved position even while it is automatic.
+  EXPECT_EQ(F.PageWidth->Text(), "177.5");
+  EXPECT_EQ(F.PageHeight->Text(), "255.9");
+  EXPECT_EQ(F.PageLeft->Text(), "16.2");
+  EXPECT_EQ(F.PageTop->Text(), "20.6");
+  F.PageLeft->SetFocus();
+  F.PageLeft->SetText("30");
+  F.PageWidth->SetFocus();
+  EXPECT_EQ(Preview.XMargin(), 30);
+  EXPECT_EQ(F.DeviceXMargin, 709);
+  EXPECT_EQ(F.PageLeft->Text(), "30.0");
+  F.PageWidth->SetText("100");
+  F.PageTop->SetFocus();
+  EXPECT_EQ(Preview.XSize(), 100);
+  EXPECT_EQ(F.DeviceXSize, 2362);
+
+  F.SpinPages->SetText("2");
+  EXPECT_EQ(Preview.Pages(), 2);
+  // More sheets than the window shows are refused.
+  Preview.SetMaxPages(500);
+  Preview.SetPages(150);
   EXPECT_EQ(Preview.Pages(), 2);
 }
 

@@ -23,6 +23,14 @@ protected:
     Area->SetBounds(100, 50, 200, 100);
     Handle->OnMoved = [this](TObject*) { Events.push_back("moved"); };
     Handle->OnResized = [this](TObject*) { Events.push_back("resized"); };
+    // Only the grips take the mouse; the framed control hands its own on, as the preview does.
+    Area->OnMouseDown = [this](TObject*, TMouseButton B, TShiftState S, int32_t X, int32_t Y) {
+      Handle->ChildMouseDown(*Area, B, S, X, Y);
+    };
+    Area->OnMouseMove = [this](TObject*, TShiftState S, int32_t X, int32_t Y) { Handle->ChildMouseMove(*Area, S, X, Y); };
+    Area->OnMouseUp = [this](TObject*, TMouseButton B, TShiftState S, int32_t X, int32_t Y) {
+      Handle->ChildMouseUp(*Area, B, S, X, Y);
+    };
     Form.Show();
     WS.Activate(Form);
   }
@@ -66,8 +74,8 @@ TEST_F(StretchHandle, FramesSeveralControlsWithCornerGripsOnly) {
   EXPECT_EQ(Str(Handle->BoundsRect()), "98,18,403,153");
   EXPECT_EQ(Handle->Grips().size(), 8u);
   EXPECT_EQ(Str(Handle->Grips()[4]), "250,0,255,5");
-  // Any drag of several controls moves them all.
-  Drag({1, 1}, {11, 21});
+  // Any drag of several controls moves them all, even from a corner grip.
+  Drag({251, 1}, {261, 21});
   EXPECT_EQ(Str(Area->BoundsRect()), "110,70,310,170");
   EXPECT_EQ(Str(Second->BoundsRect()), "360,40,410,80");
   EXPECT_EQ(Events, std::vector<std::string>{"moved"});
@@ -122,12 +130,10 @@ TEST_F(StretchHandle, HitTestingChoosesTheDragAndTheCursor) {
     EXPECT_EQ(Handle->Cursor(), C.Cursor) << C.At.X << "," << C.At.Y;
   }
   // Inside the control, away from the grips, a drag moves it.
-  Handle->ChildMouseMove(*Area, {}, 100, 50);
+  WS.MouseMove(Form, {}, 200, 100);
   EXPECT_EQ(Handle->DragStyle(), dsMove);
   EXPECT_EQ(Handle->Cursor(), crDefault);
-  Handle->ChildMouseDown(*Area, mbLeft, {}, 100, 50);
-  Handle->ChildMouseMove(*Area, {ssLeft}, 90, 60);
-  Handle->ChildMouseUp(*Area, mbLeft, {}, 90, 60);
+  WS.Drag(*Area, {100, 50}, {90, 60});
   EXPECT_EQ(Str(Area->BoundsRect()), "90,60,290,160");
   EXPECT_EQ(Events, std::vector<std::string>{"moved"});
   Handle->SetLocked(true);
