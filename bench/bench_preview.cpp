@@ -42,7 +42,7 @@ struct TScene {
   std::unique_ptr<TApplication> App;
   std::unique_ptr<TCustomForm> Form;
   TLog* Log = nullptr;
-  TDeTabStringList Lines;
+  TDeTabStringList Lines{nullptr};
   double ScreenRepaint = 0;
   double NextPageNear = 0;
 

@@ -154,9 +154,9 @@ void TPrintPreviewForm::CreateFields() {
   PageTop = AddField("mm   &Top", -9999, 2, [this] { TopChange(); });
   Label6 = new TLabel(this);
   Label6->SetParent(StatusBar);
+  Label6->SetBounds(X - 3, 6, 20, 17);
   Label6->SetAutoSize(true);
   Label6->SetCaption("mm");
-  Label6->SetBounds(X - 3, 6, 20, 17);
 }
 
 void TPrintPreviewForm::PositionButtons() {
