@@ -96,6 +96,7 @@ public:
   void ChangeZoom(TObject* Sender);
   // The print dialog for the active document, then its pages (TabTextFormPrint.cpp).
   void PrintClick(TObject* Sender);
+  void PrintPreviewClick(TObject* Sender);
   void MRUFileListMRUItemClick(TObject* Sender, const std::string& AFilename);
   // The file named at the active document's caret: as written when it exists, else beside the
   // document's file when it exists there, else as written after an error box. Empty: no name.

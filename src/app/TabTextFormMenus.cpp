@@ -70,7 +70,6 @@ enum TItemKind {
   ikSeparator,
   ikCheck,     // toggles itself; checked at start
   ikDisabled,  // its command comes with later work
-  ikHidden,    // hidden at creation, never shown
 };
 
 // Depth 0: a menu of the bar; 1: its items; 2: a sub-menu's items. An item with an action
@@ -102,7 +101,7 @@ const TItemSpec MainMenuSpecs[] = {
     {1, "RunCommandItem", "Run Co&mmand...", "", "", "Run Command|Run a command in a new tab", -1, ikPlain},
     {1, "N6", "-", "", "", "", -1, ikSeparator},
     {1, "Print", "&Print", "", "Ctrl+P", "Print File", 14, ikPlain},
-    {1, "PrintPreview", "Print Previe&w", "", "", "", 9, ikHidden},
+    {1, "PrintPreview", "Print Previe&w", "", "", "Print Preview|Show the pages as they will print", 9, ikPlain},
     // The recent files follow, with their own separator when there are any.
     {1, "FileSeparatorItem", "-", "", "", "", -1, ikSeparator},
     {1, "FileExit", "E&xit", "", "", "", -1, ikPlain},
@@ -228,9 +227,6 @@ TMenuItem* MakeItem(TComponent& Owner, const TItemSpec& S) {
       break;
     case ikDisabled:
       Item->SetEnabled(false);
-      break;
-    case ikHidden:
-      Item->SetVisible(false);
       break;
     case ikPlain:
     case ikSeparator:

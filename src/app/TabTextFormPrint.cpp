@@ -1,4 +1,4 @@
-// The main window's printing: its print layout and the Print command.
+// The main window's printing: its print layout, and the Print and Print Preview commands.
 #include "app/DocumentPrint.h"
 #include "app/FileMemo.h"
 #include "app/TabTextForm.h"
@@ -8,6 +8,7 @@
 void TTabbedMainText::CreatePrintComponents() {
   TextPrintPreview = MakeDocumentPrintPreview(this);
   MenuItem("Print").OnClick = [this](TObject* Sender) { PrintClick(Sender); };
+  MenuItem("PrintPreview").OnClick = [this](TObject* Sender) { PrintPreviewClick(Sender); };
 }
 
 void TTabbedMainText::PrintClick(TObject*) {
@@ -15,4 +16,11 @@ void TTabbedMainText::PrintClick(TObject*) {
   if (!Memo || Loading()) return;
   TPrintDocumentScope Scope(*TextPrintPreview, FPrintLines, *Memo);
   TextPrintPreview->Print();
+}
+
+void TTabbedMainText::PrintPreviewClick(TObject*) {
+  TFileMemo* Memo = ActiveMemo();
+  if (!Memo || Loading()) return;
+  TPrintDocumentScope Scope(*TextPrintPreview, FPrintLines, *Memo);
+  TextPrintPreview->ShowModal();
 }

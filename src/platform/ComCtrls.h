@@ -2,14 +2,13 @@
 #pragma once
 
 #include "platform/Controls.h"
+#include "platform/WSStdCtrls.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
-
-enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 
 class TStatusBar;
 

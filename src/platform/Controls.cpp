@@ -204,6 +204,14 @@ void TControl::ChangeScale(int32_t M, int32_t D) {
 
 void TControl::Invalidate() {}
 
+void TControl::BringToFront() {
+  if (!FParent) return;
+  auto& Siblings = FParent->FControls;
+  std::erase(Siblings, this);
+  Siblings.push_back(this);
+  if (auto* W = dynamic_cast<TWinControl*>(this); W && W->HandleAllocated()) W->Handle().BringToFront();
+}
+
 void TControl::Resize() {
   if (OnResize) OnResize(this);
 }

@@ -122,6 +122,9 @@ public:
   // Scales bounds and font by M / D (rounded to nearest); windowed controls scale their children.
   virtual void ChangeScale(int32_t M, int32_t D);
 
+  // Above its siblings: drawn over them and first to take the mouse.
+  void BringToFront();
+
   // Repaints the whole control.
   virtual void Invalidate();
   void Repaint() { Invalidate(); }
@@ -244,6 +247,10 @@ public:
   void HandleNeeded();
   TWSWinControl& Handle();
 
+  // Only the union of these rectangles (client pixels) shows and takes the mouse; empty: all.
+  const std::vector<TRect>& Shape() const { return FShape; }
+  void SetShape(std::vector<TRect> Value);
+
   void ChangeScale(int32_t M, int32_t D) override;
   void Invalidate() override;
   // None where a child lies: the child's own tip (or none) holds there.
@@ -300,6 +307,7 @@ private:
 
   std::vector<TControl*> FControls;
   std::unique_ptr<TWSWinControl> FHandle;
+  std::vector<TRect> FShape;
   int32_t FBorderWidth = 0;
   int FAlignLock = 0;
   bool FAligning = false;

@@ -64,7 +64,14 @@ TControl* TWinControl::ControlAtPos(TPoint P, bool AllowDisabled) const {
     TControl* C = *It;
     if (!C->Visible() || (!AllowDisabled && !C->Enabled())) continue;
     if (P.X < C->Left() || P.Y < C->Top() || P.X >= C->Left() + C->Width() || P.Y >= C->Top() + C->Height()) continue;
-    if (auto* W = dynamic_cast<TWinControl*>(C))
+    auto* W = dynamic_cast<TWinControl*>(C);
+    if (W && !W->FShape.empty() &&
+        std::none_of(W->FShape.begin(), W->FShape.end(), [&](const TRect& R) {
+          int32_t X = P.X - C->Left(), Y = P.Y - C->Top();
+          return X >= R.Left && X < R.Right && Y >= R.Top && Y < R.Bottom;
+        }))
+      continue;
+    if (W)
       if (TControl* Inner = W->ControlAtPos({P.X - C->Left(), P.Y - C->Top()}, AllowDisabled)) return Inner;
     return C;
   }
@@ -206,11 +213,18 @@ void TWinControl::HandleNeeded() {
   FHandle->SetEnabled(Enabled());
   FHandle->SetTabStop(FTabStop);
   FHandle->SetCursor(Cursor());
+  if (!FShape.empty()) FHandle->SetShape(FShape);
   FHandle->HintChanged();
   HandleCreated();
   for (TControl* C : FControls)
     if (auto* W = dynamic_cast<TWinControl*>(C)) W->HandleNeeded();
   FHandle->SetVisible(Visible());
+}
+
+void TWinControl::SetShape(std::vector<TRect> Value) {
+  if (Value == FShape) return;
+  FShape = std::move(Value);
+  if (FHandle) FHandle->SetShape(FShape);
 }
 
 TWSWinControl& TWinControl::Handle() {

@@ -2,6 +2,7 @@
 #include "platform/StaticCtrls.h"
 
 #include "platform/Forms.h"
+#include "platform/StdCtrls.h"
 
 #include <algorithm>
 
@@ -252,8 +253,19 @@ void TButton::Paint() {
   DrawMnemonicCaption(Canvas(), (Width() - E.cx) / 2, (Height() - E.cy) / 2, Caption());
 }
 
+namespace {
+
+// The focused control of Form takes Enter itself.
+bool WantsReturn(TCustomForm* Form) {
+  auto* Entry = Form ? dynamic_cast<TCustomTextEntry*>(Form->ActiveControl()) : nullptr;
+  return Entry && Entry->Focused() && Entry->WantReturns();
+}
+
+}  // namespace
+
 bool DialogKey(TWinControl& Root, uint16_t Key, TShiftState Shift) {
   if (!Shift.Empty() || (Key != VK_RETURN && Key != VK_ESCAPE)) return false;
+  if (Key == VK_RETURN && WantsReturn(Root.GetParentForm())) return false;
   for (int32_t I = 0; I < Root.ControlCount(); ++I) {
     TControl* C = Root.Controls(I);
     if (!C->IsVisible() || !C->IsEnabled()) continue;

@@ -89,7 +89,14 @@ void TCustomTextEntry::WSTextChanged(const std::string& AText) {
   CallGuarded(this, [&] {
     if (AText == FText) return;
     FText = AText;
-    StoreSelection(FSelStart, FSelLength, false);
+    FModified = true;
+    if (FMaxLength > 0 && UTF8Length(FText) > FMaxLength) {
+      FText.erase(UTF8CharToByte(FText, FMaxLength));
+      if (TWSTextEntry* E = Entry()) E->SetText(FText);
+      StoreSelection(FSelStart, FSelLength, true);
+    } else {
+      StoreSelection(FSelStart, FSelLength, false);
+    }
     Change();
   });
 }
@@ -106,7 +113,19 @@ void TCustomTextEntry::HandleCreated() {
   TWSTextEntry& E = *Entry();
   E.SetText(FText);
   E.SetSelection(FSelStart, FSelLength);
+  E.SetAlignment(FAlignment);
+  E.SetColor(Color());
   ShowFont();
+}
+
+void TCustomTextEntry::SetAlignment(TAlignment Value) {
+  if (Value == FAlignment) return;
+  FAlignment = Value;
+  if (TWSTextEntry* E = Entry()) E->SetAlignment(Value);
+}
+
+void TCustomTextEntry::ColorChanged() {
+  if (TWSTextEntry* E = Entry()) E->SetColor(Color());
 }
 
 void TCustomTextEntry::SetParentFont(bool Value) {

@@ -42,6 +42,17 @@ public:
   // False: the entry shows its own Font, not the theme's.
   bool ParentFont() const { return FParentFont; }
   void SetParentFont(bool Value);
+  TAlignment Alignment() const { return FAlignment; }
+  void SetAlignment(TAlignment Value);
+  // Characters the user may enter; 0: no limit. Text the program sets is not cut.
+  int32_t MaxLength() const { return FMaxLength; }
+  void SetMaxLength(int32_t Value) { FMaxLength = Value; }
+  // Enter goes to the entry rather than pressing the dialog's default button.
+  bool WantReturns() const { return FWantReturns; }
+  void SetWantReturns(bool Value) { FWantReturns = Value; }
+  // The user changed the text since the program last cleared this.
+  bool Modified() const { return FModified; }
+  void SetModified(bool Value) { FModified = Value; }
 
   // The text changed, by the user or by the program.
   TNotifyEvent OnChange;
@@ -54,6 +65,7 @@ protected:
   virtual void Change();
   void HandleCreated() override;
   void FontChanged() override;
+  void ColorChanged() override;
   // The native entry; none before the handle exists.
   TWSTextEntry* Entry();
 
@@ -66,6 +78,10 @@ private:
   int32_t FSelStart = 0;
   int32_t FSelLength = 0;
   bool FParentFont = true;
+  TAlignment FAlignment = taLeftJustify;
+  int32_t FMaxLength = 0;
+  bool FWantReturns = false;
+  bool FModified = false;
 };
 
 class TCustomEdit : public TCustomTextEntry {

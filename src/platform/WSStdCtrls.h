@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+enum TAlignment { taLeftJustify, taRightJustify, taCenter };
+
 // A native text entry of one line, or of several for a memo. The component holds the text and selection; the entry shows
 // them, and reports what the user changes through TCustomTextEntry's WS* entry points (not
 // what it was told to show). Positions count characters (code points), not bytes.
@@ -17,6 +19,9 @@ public:
   virtual void SetSelection(int32_t Start, int32_t Length) = 0;
   // Text shown in Font rather than the theme's.
   virtual void SetFont(const TWSFont& Font) = 0;
+  virtual void SetAlignment(TAlignment Alignment) = 0;
+  // The background; clWindow is the theme's.
+  virtual void SetColor(TColor Color) = 0;
 };
 
 // A native combo box with an entry and a drop-down list of items.

@@ -95,7 +95,9 @@ public:
   virtual ~TWSHandleWatch() = default;
 };
 
-enum TCursor { crDefault, crArrow, crIBeam };
+// crDrag: something is being moved; crNoDrop: it cannot be; the crSize* cursors point along the
+// edge or corner being dragged (north-west/south-east, north-east/south-west, west-east, north-south).
+enum TCursor { crDefault, crArrow, crIBeam, crDrag, crNoDrop, crSizeNWSE, crSizeNESW, crSizeWE, crSizeNS };
 
 // The native window of a control. Bounds are in the parent's client pixels; events go to the
 // control through its WS* entry points.
@@ -117,6 +119,10 @@ public:
   virtual void ScrollRect(const TRect& R, int32_t DX, int32_t DY) = 0;
   // Screen position of the client pixel (0, 0).
   virtual TPoint ClientOrigin() = 0;
+  // Only the union of Rects (client pixels) shows and takes the mouse; empty: the whole window.
+  virtual void SetShape(const std::vector<TRect>& Rects) = 0;
+  // Above its siblings.
+  virtual void BringToFront() = 0;
 };
 
 // The native window of a form; its bounds are those of its client area on the screen.

@@ -2,6 +2,9 @@
 #include "printing/PrintPreview.h"
 
 #include "platform/Application.h"
+#include "platform/Printers.h"
+
+#include <memory>
 
 TPrintPreview::TPrintPreview(TComponent* AOwner) : TComponent(AOwner) {}
 
@@ -9,23 +12,19 @@ TPrintPreview::~TPrintPreview() { delete FPreviewForm; }
 
 void TPrintPreview::SetupPreviewForm() {
   if (FPreviewForm) return;
-  FPreviewForm = new TPrintPreviewForm(Application);
+  FPreviewForm = new TPrintPreviewForm(Application, FSettings);
   FPreviewForm->FreeNotification(this);
-  FPreviewForm->SetOrientation(FOrientation);
-  FPreviewForm->SetOptions(FOptions);
-  FPreviewForm->FDefaultDrawing = FDefaultDrawing;
-  FPreviewForm->SetMaxPages(FMaxPages);
-  FPreviewForm->FDefaultFraction = FDefaultFraction;
-  FPreviewForm->SetAspectRatio(FAspectRatio);
-  FPreviewForm->SetPages(FPages);
-  SetMargins(FXSize, FYSize, FXMargin, FYMargin);
+  FPreviewForm->SetMaxPages(FSettings.MaxPages);
   FPreviewForm->OnChange = [this](TObject* Sender) { ReadBack(Sender); };
-  FPreviewForm->OnShowPreview = [this](TObject* Sender, TExportableCanvas& Canvas, int32_t X, int32_t Y,
-                                       int32_t AWidth, int32_t AHeight, int32_t APage, bool OnPrinter) {
+  FPreviewForm->SetOnShowPreview([this](TObject* Sender, TExportableCanvas& Canvas, int32_t X, int32_t Y,
+                                        int32_t AWidth, int32_t AHeight, int32_t APage, bool OnPrinter) {
     DoShowPreview(Sender, Canvas, X, Y, AWidth, AHeight, APage, OnPrinter);
-  };
+  });
   FPreviewForm->SetOnSettingsClick(FOnSettingsClick);
+  // Negative sizes become millimetres on the current paper.
+  FPreviewForm->SetMargins(FSettings.XSize, FSettings.YSize, FSettings.XMargin, FSettings.YMargin);
   ReadBack(this);
+  FPreviewForm->UpdatePageSize(Printer(), true);
 }
 
 void TPrintPreview::Notification(TComponent* AComponent, TOperation Operation) {
@@ -33,14 +32,29 @@ void TPrintPreview::Notification(TComponent* AComponent, TOperation Operation) {
   if (Operation == opRemove && AComponent == FPreviewForm) FPreviewForm = nullptr;
 }
 
+void TPrintPreview::ShowModal() {
+  SetupPreviewForm();
+  std::unique_ptr<TPrintPreviewForm> Closed(FPreviewForm);
+  Closed->PrintTitle = PrintTitle;
+  Closed->ShowModal();
+}
+
+void TPrintPreview::Show() {
+  SetupPreviewForm();
+  FPreviewForm->PrintTitle = PrintTitle;
+  FPreviewForm->Show();
+}
+
 void TPrintPreview::Print() {
   SetupPreviewForm();
+  CountAllPages();
   FPreviewForm->PrintTitle = PrintTitle;
   FPreviewForm->Print();
 }
 
 void TPrintPreview::PrintPages(const TPrintDialogParams& Choice) {
   SetupPreviewForm();
+  CountAllPages();
   FPreviewForm->PrintTitle = PrintTitle;
   FPreviewForm->DoPrint(Choice);
 }
@@ -51,46 +65,36 @@ void TPrintPreview::PrinterSetup() {
 }
 
 void TPrintPreview::SetMargins(double AXSize, double AYSize, double AXMargin, double AYMargin) {
-  FXSize = AXSize;
-  FYSize = AYSize;
-  FXMargin = AXMargin;
-  FYMargin = AYMargin;
-  if (FPreviewForm) FPreviewForm->SetMargins(AXSize, AYSize, AXMargin, AYMargin);
+  if (FPreviewForm) return FPreviewForm->SetMargins(AXSize, AYSize, AXMargin, AYMargin);
+  FSettings.XSize = AXSize;
+  FSettings.YSize = AYSize;
+  FSettings.XMargin = AXMargin;
+  FSettings.YMargin = AYMargin;
 }
 
 void TPrintPreview::SetOrientation(TPrinterOrientation Value) {
-  FOrientation = Value;
-  if (FPreviewForm) FPreviewForm->SetOrientation(Value);
+  if (FPreviewForm) return FPreviewForm->SetOrientation(Value);
+  FSettings.Orientation = Value;
 }
 
 void TPrintPreview::SetPages(int32_t Value) {
-  if (FPreviewForm) FPreviewForm->SetPages(Value);
-  FPages = Value;
+  if (FPreviewForm) return FPreviewForm->SetPages(Value);
+  FSettings.Pages = Value;
 }
 
 void TPrintPreview::SetMaxPages(int32_t Value) {
-  FMaxPages = Value;
-  if (FPreviewForm) FPreviewForm->SetMaxPages(Value);
+  if (FPreviewForm) return FPreviewForm->SetMaxPages(Value);
+  FSettings.MaxPages = Value;
 }
 
 void TPrintPreview::SetOptions(TPrintPreviewOptions Value) {
-  FOptions = Value;
-  if (FPreviewForm) FPreviewForm->SetOptions(Value);
+  if (FPreviewForm) return FPreviewForm->SetOptions(Value);
+  FSettings.Options = Value;
 }
 
 void TPrintPreview::SetAspectRatio(double Value) {
-  FAspectRatio = Value;
-  if (FPreviewForm) FPreviewForm->SetAspectRatio(Value);
-}
-
-void TPrintPreview::SetDefaultDrawing(bool Value) {
-  FDefaultDrawing = Value;
-  if (FPreviewForm) FPreviewForm->FDefaultDrawing = Value;
-}
-
-void TPrintPreview::SetDefaultFraction(double Value) {
-  FDefaultFraction = Value;
-  if (FPreviewForm) FPreviewForm->FDefaultFraction = Value;
+  if (FPreviewForm) return FPreviewForm->SetAspectRatio(Value);
+  FSettings.AspectRatio = Value;
 }
 
 void TPrintPreview::SetOnSettingsClick(TNotifyEvent Value) {
@@ -104,8 +108,5 @@ void TPrintPreview::DoShowPreview(TObject* Sender, TExportableCanvas& Canvas, in
 }
 
 void TPrintPreview::ReadBack(TObject*) {
-  SetMargins(FPreviewForm->XSize(), FPreviewForm->YSize(), FPreviewForm->XMargin(), FPreviewForm->YMargin());
-  FPages = FPreviewForm->Pages();
-  FOrientation = FPreviewForm->Orientation();
   if (OnChange) OnChange(this);
 }

@@ -11,6 +11,10 @@ public:
   explicit TPrintPreview(TComponent* AOwner);
   ~TPrintPreview() override;
 
+  // The preview window, until the user closes it; it is then freed, its settings kept here.
+  void ShowModal();
+  // The preview window, not modal; it stays (hidden once closed) until ShowModal or the end.
+  void Show();
   // The print dialog, then the pages chosen.
   void Print();
   // The pages of Choice, without asking.
@@ -19,28 +23,30 @@ public:
   void PrinterSetup();
 
   virtual void SetMargins(double AXSize, double AYSize, double AXMargin, double AYMargin);
-  double XSize() const { return FXSize; }
-  void SetXSize(double Value) { SetMargins(Value, FYSize, FXMargin, FYMargin); }
-  double YSize() const { return FYSize; }
-  void SetYSize(double Value) { SetMargins(FXSize, Value, FXMargin, FYMargin); }
-  double XMargin() const { return FXMargin; }
-  void SetXMargin(double Value) { SetMargins(FXSize, FYSize, Value, FYMargin); }
-  double YMargin() const { return FYMargin; }
-  void SetYMargin(double Value) { SetMargins(FXSize, FYSize, FXMargin, Value); }
-  TPrinterOrientation Orientation() const { return FOrientation; }
+  // The settings live here; the window reads and changes them here while it exists.
+  double XSize() const { return FSettings.XSize; }
+  void SetXSize(double Value) { SetMargins(Value, YSize(), XMargin(), YMargin()); }
+  double YSize() const { return FSettings.YSize; }
+  void SetYSize(double Value) { SetMargins(XSize(), Value, XMargin(), YMargin()); }
+  double XMargin() const { return FSettings.XMargin; }
+  void SetXMargin(double Value) { SetMargins(XSize(), YSize(), Value, YMargin()); }
+  double YMargin() const { return FSettings.YMargin; }
+  void SetYMargin(double Value) { SetMargins(XSize(), YSize(), XMargin(), Value); }
+  TPrinterOrientation Orientation() const { return FSettings.Orientation; }
   void SetOrientation(TPrinterOrientation Value);
-  int32_t Pages() const { return FPages; }
+  int32_t Pages() const { return FSettings.Pages; }
+  // With the window, ignored unless 1 to MaxPages.
   void SetPages(int32_t Value);
-  int32_t MaxPages() const { return FMaxPages; }
+  int32_t MaxPages() const { return FSettings.MaxPages; }
   void SetMaxPages(int32_t Value);
-  TPrintPreviewOptions Options() const { return FOptions; }
+  TPrintPreviewOptions Options() const { return FSettings.Options; }
   void SetOptions(TPrintPreviewOptions Value);
-  double AspectRatio() const { return FAspectRatio; }
+  double AspectRatio() const { return FSettings.AspectRatio; }
   void SetAspectRatio(double Value);
-  bool DefaultDrawing() const { return FDefaultDrawing; }
-  void SetDefaultDrawing(bool Value);
-  double DefaultFraction() const { return FDefaultFraction; }
-  void SetDefaultFraction(double Value);
+  bool DefaultDrawing() const { return FSettings.DefaultDrawing; }
+  void SetDefaultDrawing(bool Value) { FSettings.DefaultDrawing = Value; }
+  double DefaultFraction() const { return FSettings.DefaultFraction; }
+  void SetDefaultFraction(double Value) { FSettings.DefaultFraction = Value; }
   void SetOnSettingsClick(TNotifyEvent Value);
 
   // The window while it exists.
@@ -52,26 +58,19 @@ public:
   std::string PrintTitle = "Quillpad";
 
 protected:
-  // Copies the window's state back after each of its changes.
+  // Runs after each change the window makes to the settings.
   virtual void ReadBack(TObject* Sender);
   virtual void DoShowPreview(TObject* Sender, TExportableCanvas& Canvas, int32_t X, int32_t Y, int32_t AWidth,
                              int32_t AHeight, int32_t APage, bool OnPrinter);
+  // Makes MaxPages the whole page count before printing, when finding it costs more than
+  // what the window shows needs.
+  virtual void CountAllPages() {}
   void Notification(TComponent* AComponent, TOperation Operation) override;
   // Makes the window from the stored settings unless it exists.
   void SetupPreviewForm();
 
 private:
-  double FXSize = -1;
-  double FYSize = -1;
-  double FXMargin = -2 * AutoMargin;
-  double FYMargin = -2 * AutoMargin;
-  TPrinterOrientation FOrientation = poLandscape;
-  int32_t FPages = 1;
-  int32_t FMaxPages = 99;
-  TPrintPreviewOptions FOptions = DefaultPrintPreviewOptions;
-  bool FDefaultDrawing = false;
-  double FDefaultFraction = 0.9;
-  double FAspectRatio = 0;
+  TPrintSettings FSettings;
   TNotifyEvent FOnSettingsClick;
   TPrintPreviewForm* FPreviewForm = nullptr;
 };

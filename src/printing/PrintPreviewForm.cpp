@@ -1,13 +1,17 @@
-// TPrintPreviewForm: the page geometry on the printer, and printing every page through the page
-// drawing handler.
+// TPrintPreviewForm: the page geometry on the printer, the settings that change it, and printing
+// every page through the page drawing handler.
 #include "printing/PrintPreviewForm.h"
 
 #include "base/Exceptions.h"
+#include "platform/FlagScope.h"
 #include "platform/Printers.h"
 #include "printing/ExportableCanvas.h"
+#include "printing/Handles.h"
 #include "printing/PrintRounding.h"
+#include "printing/SpinEdit.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -43,16 +47,8 @@ std::vector<std::pair<int32_t, int32_t>> ChosenPages(const TPrintDialogParams& C
 
 }  // namespace
 
-TPrintPreviewForm::TPrintPreviewForm(TComponent* AOwner) : TCustomForm(AOwner) {
-  SetCaption("Print Preview");
-  // Default: one sheet, the default size, spread (for one area the same as centred).
-  SetMargins(-1, -1, 2 * AutoMargin, 2 * AutoMargin);
-}
-
-TPrintPreviewForm::~TPrintPreviewForm() = default;
-
 void TPrintPreviewForm::GetPrinterInfo(TPrinter& APrinter) {
-  APrinter.SetOrientation(FOrientation);
+  APrinter.SetOrientation(Orientation());
   PixPerInch = {std::max(1, APrinter.XDPI()), std::max(1, APrinter.YDPI())};
   TRect Sheet = APrinter.PhysicalRect(), Work = APrinter.WorkRect();
   PaperSize = {Sheet.Right, Sheet.Bottom};
@@ -62,60 +58,96 @@ void TPrintPreviewForm::GetPrinterInfo(TPrinter& APrinter) {
 
 void TPrintPreviewForm::SetMargins(double AXSize, double AYSize, double AXMargin, double AYMargin) {
   GetPrinterInfo(Printer());
-  if (AXSize < 0) AXSize = PrintableAreaSize.X / double(PixPerInch.X) * FDefaultFraction * MmPerInch;
-  if (AYSize < 0) AYSize = PrintableAreaSize.Y / double(PixPerInch.Y) * FDefaultFraction * MmPerInch;
-  if (FAspectRatio > 0) {
-    if (AXSize < FAspectRatio * AYSize)
-      AYSize = AXSize / FAspectRatio;
+  double Fraction = DefaultFraction();
+  if (AXSize < 0) AXSize = PrintableAreaSize.X / double(PixPerInch.X) * Fraction * MmPerInch;
+  if (AYSize < 0) AYSize = PrintableAreaSize.Y / double(PixPerInch.Y) * Fraction * MmPerInch;
+  if (double Ratio = AspectRatio(); Ratio > 0) {
+    if (AXSize < Ratio * AYSize)
+      AYSize = AXSize / Ratio;
     else
-      AXSize = AYSize * FAspectRatio;
+      AXSize = AYSize * Ratio;
   }
-  if (AXSize == FXSize && AYSize == FYSize && AXMargin == FXMargin && AYMargin == FYMargin) return;
-  FXSize = AXSize;
-  FYSize = AYSize;
-  FXMargin = AXMargin;
-  FYMargin = AYMargin;
+  TPrintSettings& S = FSettings;
+  if (AXSize == S.XSize && AYSize == S.YSize && AXMargin == S.XMargin && AYMargin == S.YMargin) return;
+  S.XSize = AXSize;
+  S.YSize = AYSize;
+  S.XMargin = AXMargin;
+  S.YMargin = AYMargin;
   Changed();
 }
 
 void TPrintPreviewForm::SetOrientation(TPrinterOrientation Value) {
-  if (Value == FOrientation) return;
-  FOrientation = Value;
+  if (Value == Orientation()) return;
+  FSettings.Orientation = Value;
+  SetLandPortBtn();
   Changed();
 }
 
 void TPrintPreviewForm::SetPages(int32_t Value) {
-  if (Value == FPages || Value < 1 || Value > FMaxPages) return;
-  FPages = Value;
+  // Never more sheets than the window can show, however many pages there are.
+  if (Value == Pages() || Value < 1 || Value > std::min(MaxPages(), MaxShownPages)) return;
+  FSettings.Pages = Value;
+  {
+    TFlagScope Lockout(LockoutDoChange);
+    SpinPages->SetValue(Value);
+  }
   Changed();
 }
 
 void TPrintPreviewForm::SetMaxPages(int32_t Value) {
-  FMaxPages = Value;
-  if (FPages > Value) SetPages(Value);
+  FSettings.MaxPages = Value;
+  if (Pages() > Value) SetPages(Value);
+  SpinPages->SetMaxValue(std::clamp(Value, 1, MaxShownPages));
+  TPrintPreviewOptions O = Options();
   if (Value == 1)
-    FOptions.Exclude(ppShowPages);
+    O.Exclude(ppShowPages);
   else
-    FOptions.Include(ppShowPages);
+    O.Include(ppShowPages);
+  SetOptions(O);
+}
+
+void TPrintPreviewForm::SetOptions(TPrintPreviewOptions Value) {
+  if (Value == Options()) return;
+  FSettings.Options = Value;
+  PositionButtons();
+}
+
+void TPrintPreviewForm::SetAspectRatio(double Value) {
+  if (Value == AspectRatio()) return;
+  FSettings.AspectRatio = Value;
+  StretchHandle->SetAspectRatio(Value);
+}
+
+void TPrintPreviewForm::SetZoomFactor(double Value) {
+  if (Value == FZoomFactor) return;
+  FZoomFactor = Value;
+  Changed();
 }
 
 void TPrintPreviewForm::Changed() {
   if (OnChange) OnChange(this);
-  UpdatePageSize(Printer());
+  UpdatePageSize(Printer(), true);
+  if (HandleAllocated()) Invalidate();
 }
 
-void TPrintPreviewForm::UpdatePageSize(TPrinter& APrinter) {
+void TPrintPreviewForm::UpdatePageSize(TPrinter& APrinter, bool UpdateControls) {
   GetPrinterInfo(APrinter);
-  DeviceXSize = RoundToInt(FXSize / MmPerInch * PixPerInch.X);
-  DeviceYSize = RoundToInt(FYSize / MmPerInch * PixPerInch.Y);
-  bool OneArea = FPages == 1 || FOptions.Contains(ppAreaIsFirstPage);
-  bool Landscape = FOrientation == poLandscape || FOrientation == poReverseLandscape;
+  TotalPaperSize = PaperSize;
+  int64_t Shown = Pages();
+  if (Landscape())
+    TotalPaperSize.X = static_cast<int32_t>(std::min<int64_t>(PaperSize.X * Shown, INT32_MAX));
+  else
+    TotalPaperSize.Y = static_cast<int32_t>(std::min<int64_t>(PaperSize.Y * Shown, INT32_MAX));
+  DeviceXSize = RoundToInt(XSize() / MmPerInch * PixPerInch.X);
+  DeviceYSize = RoundToInt(YSize() / MmPerInch * PixPerInch.Y);
+  bool AreaIsFirstPage = Options().Contains(ppAreaIsFirstPage);
+  bool OneArea = Pages() == 1 || AreaIsFirstPage;
   // Places the area along one axis: Paper, Offset and Printable are that axis's sheet, start of
   // the printable part and its length; Sheets the sheets shown along it.
   auto Place = [&](double Margin, int32_t Size, int32_t Ppi, int32_t Paper, int32_t Sheets, int32_t Offset,
                    int32_t Printable) {
     if (std::fabs(Margin) < AutoMargin) return RoundToInt(Margin / MmPerInch * Ppi);
-    int64_t PapSiz = static_cast<int64_t>(Paper) * (FOptions.Contains(ppAreaIsFirstPage) ? 1 : Sheets);
+    int64_t PapSiz = static_cast<int64_t>(Paper) * (AreaIsFirstPage ? 1 : Sheets);
     int64_t Result;
     if (Margin > 0) {
       // At least one area, so that one larger than the sheet is centred rather than put past it.
@@ -130,10 +162,18 @@ void TPrintPreviewForm::UpdatePageSize(TPrinter& APrinter) {
     }
     return static_cast<int32_t>(Result);
   };
-  DeviceXMargin = Place(FXMargin, DeviceXSize, PixPerInch.X, PaperSize.X, Landscape ? FPages : 1, TopLeft.X,
+  DeviceXMargin = Place(XMargin(), DeviceXSize, PixPerInch.X, PaperSize.X, Landscape() ? Pages() : 1, TopLeft.X,
                         PrintableAreaSize.X);
-  DeviceYMargin = Place(FYMargin, DeviceYSize, PixPerInch.Y, PaperSize.Y, Landscape ? 1 : FPages, TopLeft.Y,
+  DeviceYMargin = Place(YMargin(), DeviceYSize, PixPerInch.Y, PaperSize.Y, Landscape() ? 1 : Pages(), TopLeft.Y,
                         PrintableAreaSize.Y);
+  if (!HandleAllocated()) return;
+  LayoutPreview();
+  if (UpdateControls) {
+    TFlagScope Lockout(LockoutDoChange);
+    ShowFields();
+  }
+  Page->Invalidate();
+  PageImage->Invalidate();
 }
 
 void TPrintPreviewForm::Print() {
@@ -151,13 +191,13 @@ void TPrintPreviewForm::Print() {
 void TPrintPreviewForm::DoPrint(const TPrintDialogParams& Choice) {
   if (!OnShowPreview) return;
   TPrinter& P = Printer();
-  UpdatePageSize(P);
+  UpdatePageSize(P, true);
   std::vector<std::pair<int32_t, int32_t>> Pages = ChosenPages(Choice, LastPage());
   if (Pages.empty()) throw EReportException("There is nothing to print on the pages chosen");
   // Printer coordinates start at the printable area's top-left corner.
   int32_t OffsetX = DeviceXMargin - TopLeft.X, OffsetY = DeviceYMargin - TopLeft.Y;
-  int32_t Width = RoundToInt(FXSize / MmPerInch * PixPerInch.X);
-  int32_t Height = RoundToInt(FYSize / MmPerInch * PixPerInch.Y);
+  int32_t Width = RoundToInt(XSize() / MmPerInch * PixPerInch.X);
+  int32_t Height = RoundToInt(YSize() / MmPerInch * PixPerInch.Y);
   P.SetTitle(PrintTitle);
   P.BeginDoc();
   try {
@@ -166,7 +206,7 @@ void TPrintPreviewForm::DoPrint(const TPrintDialogParams& Choice) {
       for (int32_t CPage = From; CPage <= To && P.Printing(); ++CPage) {
         if (!First) P.NewPage();
         First = false;
-        TCanvasCanvas Surface(P.Canvas(), FXSize, FYSize);
+        TCanvasCanvas Surface(P.Canvas(), XSize(), YSize());
         OnShowPreview(this, Surface, OffsetX, OffsetY, Width, Height, CPage, true);
         if (CPage == To) break;
       }
@@ -180,11 +220,11 @@ void TPrintPreviewForm::DoPrint(const TPrintDialogParams& Choice) {
 
 void TPrintPreviewForm::PrinterSetup() {
   TPrinter& P = Printer();
-  P.SetOrientation(FOrientation);
+  P.SetOrientation(Orientation());
   if (P.PrinterCount() == 0) throw EReportException("No Printers");
   if (!P.ExecuteSetupDialog()) return;
-  if (P.Orientation() != FOrientation)
+  if (P.Orientation() != Orientation())
     SetOrientation(P.Orientation());
   else
-    UpdatePageSize(P);
+    UpdatePageSize(P, true);
 }

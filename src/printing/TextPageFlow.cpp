@@ -105,6 +105,14 @@ int32_t TTextPageFlow::PageCount() {
   return FPageCount;
 }
 
+int32_t TTextPageFlow::PageCountUpTo(int32_t Limit) {
+  if (FPageCount >= 0 || !FWrap) return PageCount();
+  int32_t Pages = 0;
+  while (Pages < Limit && PageStart(Pages + 1).Line < LineCount()) ++Pages;
+  if (Pages < Limit) FPageCount = Pages;
+  return Pages;
+}
+
 void TTextPageFlow::ForEachRow(int32_t APage, const TRowEvent& Row) {
   if (APage < 1) return;
   TPos Pos = PageStart(APage);

@@ -24,6 +24,9 @@ public:
   bool Wrap() const { return FWrap; }
   // Pages the text fills; 0 for no text. With wrap this reads every line once.
   int32_t PageCount();
+  // The page count when it is at most Limit or already known, else Limit: with wrap this reads
+  // only the lines of the first Limit pages.
+  int32_t PageCountUpTo(int32_t Limit);
 
   using TRowEvent = std::function<void(int32_t Column, int32_t Row, std::string_view Text)>;
   // Each row of page APage (from 1) that holds text, in order; nothing past the last page.

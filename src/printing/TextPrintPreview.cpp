@@ -1,14 +1,18 @@
 // TTextPrintPreview: the lines of a text laid out on printed pages in columns, optionally wrapped.
 #include "printing/TextPrintPreview.h"
 
+#include "platform/CheckCtrls.h"
 #include "platform/Strings.h"
 #include "platform/WidgetSet.h"
 #include "printing/ExportableCanvas.h"
 #include "printing/PrintRounding.h"
+#include "printing/SpinEdit.h"
+#include "printing/TextSettingsDlg.h"
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -49,9 +53,21 @@ void TTextPrintPreview::SetLines(const TStrings* Value) {
   ReadBack(this);
 }
 
+void TTextPrintPreview::SettingsClick(TObject*) {
+  auto Dialog = std::make_unique<TTextSettingsDlg>(this);
+  Dialog->Columns->SetValue(FColumns);
+  Dialog->Wrap->SetChecked(FWrap);
+  Dialog->Separation->SetValue(FColumnSeparation);
+  if (Dialog->ShowModal() != mrOK) return;
+  SetColumns(Dialog->Columns->GetValue());
+  SetWrap(Dialog->Wrap->Checked());
+  SetColumnSeparation(Dialog->Separation->GetValue());
+}
+
 void TTextPrintPreview::ReadBack(TObject* Sender) {
   TPrintPreviewForm* Form = PreviewForm();
   if (!Form) return;
+  if (!Form->OnSettingsClick()) Form->SetOnSettingsClick([this](TObject* S) { SettingsClick(S); });
   // The row is the font's whole line, so that rows never overlap whatever its point size says.
   TTextMetric M = FFont.GetHandle()->GetTextMetrics();
   double Ppi = std::max(1, RequireWidgetSet().ScreenPixelsPerInch());
@@ -69,8 +85,13 @@ void TTextPrintPreview::ReadBack(TObject* Sender) {
       CharsPerCol != FFlow.CharsPerCol() || FWrap != FFlow.Wrap())
     FFlow.Reset(FLines, LinesPerCol, Cols, CharsPerCol, FWrap);
   FLinesChanged = false;
-  if (FLines) SetMaxPages(FFlow.PageCount());
+  // The window shows at most MaxShownPages sheets; the whole count waits for printing.
+  if (FLines) SetMaxPages(FFlow.PageCountUpTo(MaxShownPages));
   TPrintPreview::ReadBack(Sender);
+}
+
+void TTextPrintPreview::CountAllPages() {
+  if (FLines) SetMaxPages(FFlow.PageCount());
 }
 
 void TTextPrintPreview::SizeSurfaceFont(TExportableCanvas& Canvas, double RowPitch, int32_t ColWidth) {

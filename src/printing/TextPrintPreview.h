@@ -34,9 +34,16 @@ public:
   int32_t LinesPerCol = 0;
   int32_t CharsPerCol = 0;
 
+  // The preview window's Settings button: the "Printing" dialog, whose OK takes its columns,
+  // wrap and gap in that order.
+  void SettingsClick(TObject* Sender);
+
   void ReadBack(TObject* Sender) override;
   void DoShowPreview(TObject* Sender, TExportableCanvas& Canvas, int32_t X, int32_t Y, int32_t AWidth,
                      int32_t AHeight, int32_t APage, bool OnPrinter) override;
+
+protected:
+  void CountAllPages() override;
 
 private:
   // Asks the window to recompute, when there is one.

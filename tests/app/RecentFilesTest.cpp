@@ -47,8 +47,8 @@ TEST_F(RecentFilesTest, EmptyListShowsNoEntriesAndNoSeparatorOfItsOwn) {
 }
 
 TEST_F(RecentFilesTest, TheFileMenuNeverShowsTwoSeparatorsTogether) {
-  // The commands down to Print, which has a group of its own.
-  const std::string Commands = " entry entry entry entry entry entry entry entry entry entry - entry";
+  // The commands down to Print and Print Preview, which have a group of their own.
+  const std::string Commands = " entry entry entry entry entry entry entry entry entry entry - entry entry";
   EXPECT_EQ(FileMenuShape(), Commands + " - entry");
   OpenAndClose("a.txt");
   OpenAndClose("b.txt");

@@ -277,9 +277,7 @@ TEST_F(Tabs, CommandsWithoutBehaviourStayDisabled) {
             "TextDecrement TextExchangeWithBookMark TextGoToBookMark TextIncrement TextPlayBackMacro "
             "TextRecordMacro TextSetBookMark TextReplace TextRemoveTabs TabbedOpen TabbedNew ");
   EXPECT_FALSE(Item("CopySquashedTableItem").Enabled());
-  // Print is offered; Print Preview waits for its window.
-  for (const char* Name : {"Print", "N6"}) EXPECT_TRUE(Item(Name).Visible()) << Name;
-  EXPECT_FALSE(Item("PrintPreview").Visible());
+  for (const char* Name : {"Print", "PrintPreview", "N6"}) EXPECT_TRUE(Item(Name).Visible()) << Name;
   for (const char* Name : {"KeepBackup", "PreserveNewline", "Slave"}) EXPECT_TRUE(Item(Name).Checked()) << Name;
   // A disabled command's shortcut does nothing.
   WS.PressKey(*Form, VK_A + 25, {ssCtrl});

@@ -27,6 +27,8 @@ public:
   bool Enabled = true;
   bool TabStop = false;
   TCursor Cursor = crDefault;
+  // The window's shape: empty for the whole window.
+  std::vector<TRect> Shape;
   // Areas asked to be repainted since the last paint, in client pixels, in order.
   std::vector<TRect> Invalid;
   // "Scroll L,T,R,B by DX,DY" for each pixel scroll.
@@ -63,6 +65,8 @@ public:
   void Invalidate(const TRect& R) override { Invalid.push_back(R); }
   void ScrollRect(const TRect& R, int32_t DX, int32_t DY) override { RecordScroll(R, DX, DY); }
   TPoint ClientOrigin() override { return Origin(); }
+  void SetShape(const std::vector<TRect>& Rects) override { Shape = Rects; }
+  void BringToFront() override {}
 };
 
 class THeadlessScrollBar : public THeadlessNative<TWSScrollBar> {

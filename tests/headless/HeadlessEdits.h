@@ -19,6 +19,8 @@ public:
   void SetSelection(int32_t Start, int32_t Length) override;
   void SetItems(const std::vector<std::string>& AItems) override { Items = AItems; }
   void SetFont(const TWSFont& Font) override { FontName = Font.LongName(); }
+  void SetAlignment(TAlignment AAlignment) override { Alignment = AAlignment; }
+  void SetColor(TColor AColor) override { Color = AColor; }
   bool DroppedDown() override { return Dropped; }
 
   // The user types Typed over the selection, as a native entry takes keys.
@@ -34,6 +36,8 @@ public:
   std::string FontName;
   // The user has the list open.
   bool Dropped = false;
+  TAlignment Alignment = taLeftJustify;
+  TColor Color = clWindow;
 
 private:
   TCustomTextEntry& FEntry;

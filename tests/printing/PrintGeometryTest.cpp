@@ -27,7 +27,8 @@ TEST_P(Geometry, PlacesTheAreaInPrinterDots) {
   P.Dpi = C.Dpi;
   P.PortraitSheet = C.Sheet;
   P.PortraitWork = C.Work;
-  TPrintPreviewForm Form(nullptr);
+  TPrintSettings Settings;
+  TPrintPreviewForm Form(nullptr, Settings);
   Form.SetOptions(Form.Options() + TPrintPreviewOptions{ppAreaIsFirstPage});
   Form.SetOrientation(C.Orientation);
   Form.SetMargins(C.XSize, C.YSize, C.XMargin, C.YMargin);
@@ -64,7 +65,8 @@ class PrinterSetup : public HeadlessTest {};
 
 TEST_F(PrinterSetup, SaysNoPrintersAndTakesOverTheOrientationChosen) {
   THeadlessPrinter& P = WS.PrinterDevice();
-  TPrintPreviewForm Form(nullptr);
+  TPrintSettings Settings;
+  TPrintPreviewForm Form(nullptr, Settings);
   Form.SetOrientation(poPortrait);
   P.Printers = 0;
   try {

@@ -92,6 +92,18 @@ TEST(FlowPages, AMillionCharacterLineWrapsAcrossPages) {
   EXPECT_EQ(PageText(F, 102), "");
 }
 
+TEST(FlowPages, ABoundedCountStopsAtItsLimitUntilTheWholeCountIsKnown) {
+  TLines Lines({std::string(1000000, 'x'), "end"});
+  TTextPageFlow F;
+  F.Reset(&Lines, 50, 2, 100, true);
+  EXPECT_EQ(F.PageCountUpTo(99), 99);
+  EXPECT_EQ(F.PageCountUpTo(200), 101);
+  EXPECT_EQ(F.PageCountUpTo(10), 101);
+  F.Reset(&Lines, 50, 2, 100, true);
+  EXPECT_EQ(F.PageCount(), 101);
+  EXPECT_EQ(F.PageCountUpTo(10), 101);
+}
+
 TEST(FlowPages, NoPagesWithoutLines) {
   TTextPageFlow F;
   F.Reset(nullptr, 10, 1, 10, true);

@@ -45,13 +45,56 @@ void TGtkControlCore::CoreSetCursor(TCursor Cursor) {
   ApplyCursor();
 }
 
+namespace {
+
+// The CSS cursor name GDK knows each cursor by.
+const char* CursorName(TCursor Cursor) {
+  switch (Cursor) {
+    case crIBeam: return "text";
+    case crDrag: return "move";
+    case crNoDrop: return "no-drop";
+    case crSizeNWSE: return "nwse-resize";
+    case crSizeNESW: return "nesw-resize";
+    case crSizeWE: return "ew-resize";
+    case crSizeNS: return "ns-resize";
+    default: return "default";
+  }
+}
+
+}  // namespace
+
 void TGtkControlCore::ApplyCursor() {
   if (!gtk_widget_get_has_window(Outer()) || !gtk_widget_get_realized(Outer())) return;
   GdkWindow* Window = gtk_widget_get_window(Outer());
   if (FCursor == crDefault) return gdk_window_set_cursor(Window, nullptr);
-  TGObjectPtr<GdkCursor> C(
-      gdk_cursor_new_from_name(gdk_window_get_display(Window), FCursor == crIBeam ? "text" : "default"));
+  TGObjectPtr<GdkCursor> C(gdk_cursor_new_from_name(gdk_window_get_display(Window), CursorName(FCursor)));
   gdk_window_set_cursor(Window, C.get());
+}
+
+void TGtkControlCore::CoreSetShape(const std::vector<TRect>& Rects) {
+  FShape = Rects;
+  ApplyShape();
+}
+
+void TGtkControlCore::ApplyShape() {
+  if (!gtk_widget_get_has_window(Outer()) || !gtk_widget_get_realized(Outer())) return;
+  GdkWindow* Window = gtk_widget_get_window(Outer());
+  if (FShape.empty()) {
+    gdk_window_shape_combine_region(Window, nullptr, 0, 0);
+    gdk_window_input_shape_combine_region(Window, nullptr, 0, 0);
+    return;
+  }
+  std::unique_ptr<cairo_region_t, TReleaser<cairo_region_destroy>> Region(cairo_region_create());
+  for (const TRect& R : FShape) {
+    cairo_rectangle_int_t Area{R.Left, R.Top, R.Width(), R.Height()};
+    cairo_region_union_rectangle(Region.get(), &Area);
+  }
+  gdk_window_shape_combine_region(Window, Region.get(), 0, 0);
+  gdk_window_input_shape_combine_region(Window, Region.get(), 0, 0);
+}
+
+void TGtkControlCore::CoreBringToFront() {
+  if (FPlacer) qp_placer_raise(FPlacer, Outer());
 }
 
 void TGtkControlCore::CoreInvalidate(const TRect& R) {
@@ -93,6 +136,11 @@ void TGtkControlCore::RouteMouse(GtkWidget* Widget) {
   Connect(Widget, "focus-in-event", G_CALLBACK(Focus));
   Connect(Widget, "focus-out-event", G_CALLBACK(Focus));
   Connect(Widget, "realize", G_CALLBACK(Realized));
+}
+
+void TGtkControlCore::RouteWheel(GtkWidget* Widget) {
+  gtk_widget_add_events(Widget, GDK_SCROLL_MASK | GDK_SMOOTH_SCROLL_MASK);
+  Connect(Widget, "scroll-event", G_CALLBACK(Scroll));
 }
 
 void TGtkControlCore::RouteSize(GtkWidget* Placer) { qp_placer_on_resize(Placer, PlacerResized, this); }
@@ -180,7 +228,11 @@ void TGtkControlCore::PlacerResized(GtkWidget*, gint Width, gint Height, gpointe
   static_cast<TGtkControlCore*>(Data)->Control.WSResized(Width, Height);
 }
 
-void TGtkControlCore::Realized(GtkWidget*, gpointer Data) { static_cast<TGtkControlCore*>(Data)->ApplyCursor(); }
+void TGtkControlCore::Realized(GtkWidget*, gpointer Data) {
+  auto* Self = static_cast<TGtkControlCore*>(Data);
+  Self->ApplyCursor();
+  Self->ApplyShape();
+}
 
 TGtkControlCore& GtkCore(TWSWinControl& Native) { return dynamic_cast<TGtkControlCore&>(Native); }
 

@@ -37,21 +37,27 @@ public:
   void CoreInvalidate(const TRect& R);
   void CoreScrollRect(const TRect& R, int32_t DX, int32_t DY);
   TPoint CoreClientOrigin();
+  void CoreSetShape(const std::vector<TRect>& Rects);
+  void CoreBringToFront();
 
 protected:
   // Mouse, wheel, crossing and focus events of Widget go to the control.
   void RouteMouse(GtkWidget* Widget);
+  // Only the wheel of Widget goes to the control; its clicks stay with GTK.
+  void RouteWheel(GtkWidget* Widget);
   // The size GTK gives Placer goes to the control before Placer's children are placed.
   void RouteSize(GtkWidget* Placer);
 
 private:
   void ApplyCursor();
+  void ApplyShape();
 
   TGObjectPtr<GtkWidget> FOuter;
   GtkWidget* FInner;
   GtkWidget* FPlacer;
   std::vector<GtkWidget*> FConnected;
   TCursor FCursor = crDefault;
+  std::vector<TRect> FShape;
   double FWheelRest = 0;
 
   static gboolean QueryTooltip(GtkWidget*, gint X, gint Y, gboolean, GtkTooltip* Tooltip, gpointer Data);
@@ -80,6 +86,8 @@ public:
   void Invalidate(const TRect& R) override { CoreInvalidate(R); }
   void ScrollRect(const TRect& R, int32_t DX, int32_t DY) override { CoreScrollRect(R, DX, DY); }
   TPoint ClientOrigin() override { return CoreClientOrigin(); }
+  void SetShape(const std::vector<TRect>& Rects) override { CoreSetShape(Rects); }
+  void BringToFront() override { CoreBringToFront(); }
 };
 
 // The native window behind the data of a handler connected by TGtkControlCore::Connect.

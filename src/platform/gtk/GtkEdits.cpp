@@ -5,7 +5,25 @@
 #include "platform/gtk/GtkFont.h"
 #include "platform/gtk/GtkWidgetSet.h"
 
+#include <cstdio>
+
 namespace {
+
+// Gives Widget's Node (and what it holds) the background Color through a style provider of its
+// own; clWindow takes the provider away, so that the theme's colour shows again.
+void SetBackground(GtkWidget* Widget, TGObjectPtr<GtkCssProvider>& Provider, const char* Node, TColor Color) {
+  GtkStyleContext* Style = gtk_widget_get_style_context(Widget);
+  if (Provider) gtk_style_context_remove_provider(Style, GTK_STYLE_PROVIDER(Provider.get()));
+  Provider.reset();
+  if (Color == clWindow) return;
+  TColor C = ColorToRGB(Color);
+  char Css[128];
+  std::snprintf(Css, sizeof Css, "%s { background-color: #%02x%02x%02x; background-image: none; }", Node, Red(C),
+                Green(C), Blue(C));
+  Provider.reset(gtk_css_provider_new());
+  gtk_css_provider_load_from_data(Provider.get(), Css, -1, nullptr);
+  gtk_style_context_add_provider(Style, GTK_STYLE_PROVIDER(Provider.get()), GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+}
 
 // Outer is what is placed: the entry itself, or the combo box around it. Keys reach the entry
 // from the form's window once its shortcuts have passed them on.
@@ -23,6 +41,8 @@ public:
     Connect(FEntry, "notify::selection-bound", G_CALLBACK(SelectionMoved));
     Connect(FEntry, "focus-in-event", G_CALLBACK(Focus));
     Connect(FEntry, "focus-out-event", G_CALLBACK(Focus));
+    // A combo box keeps its own wheel, which picks the next item.
+    if (GTK_IS_ENTRY(Outer)) RouteWheel(FEntry);
   }
 
   // Grabbing the focus selects the whole text (GTK's habit): not again while the entry has it.
@@ -46,6 +66,10 @@ public:
     pango_attr_list_insert(Attributes.get(), pango_attr_font_desc_new(F.Description()));
     gtk_entry_set_attributes(GTK_ENTRY(FEntry), Attributes.get());
   }
+  void SetAlignment(TAlignment Alignment) override {
+    gtk_entry_set_alignment(GTK_ENTRY(FEntry), Alignment == taRightJustify ? 1.0f : Alignment == taCenter ? 0.5f : 0.0f);
+  }
+  void SetColor(TColor Color) override { SetBackground(FEntry, FBackground, "entry", Color); }
   bool DroppedDown() override {
     gboolean Shown = FALSE;
     if (GTK_IS_COMBO_BOX(Outer())) g_object_get(Outer(), "popup-shown", &Shown, nullptr);
@@ -81,6 +105,7 @@ private:
 
   TCustomTextEntry& FControl;
   GtkWidget* FEntry;
+  TGObjectPtr<GtkCssProvider> FBackground;
   bool FShowing = false;
 };
 
@@ -137,6 +162,12 @@ public:
     g_object_set(FFontTag, "font-desc", F.Description(), nullptr);
     ApplyFont();
   }
+  void SetAlignment(TAlignment Alignment) override {
+    gtk_text_view_set_justification(GTK_TEXT_VIEW(FView), Alignment == taRightJustify ? GTK_JUSTIFY_RIGHT
+                                                          : Alignment == taCenter    ? GTK_JUSTIFY_CENTER
+                                                                                     : GTK_JUSTIFY_LEFT);
+  }
+  void SetColor(TColor Color) override { SetBackground(FView, FBackground, "textview text", Color); }
 
 private:
   GtkTextBuffer* Buffer() const { return gtk_text_view_get_buffer(GTK_TEXT_VIEW(FView)); }
@@ -187,6 +218,7 @@ private:
   TCustomMemo& FControl;
   GtkWidget* FView;
   GtkTextTag* FFontTag = nullptr;  // owned by the buffer's tag table
+  TGObjectPtr<GtkCssProvider> FBackground;
   bool FShowing = false;
 };
 

@@ -145,3 +145,13 @@ void qp_placer_move(GtkWidget* Placer, GtkWidget* Child, const GdkRectangle& Rec
       return;
     }
 }
+
+void qp_placer_raise(GtkWidget* Placer, GtkWidget* Child) {
+  auto& Children = *AsPlacer(Placer)->Children;
+  auto It = std::find_if(Children.begin(), Children.end(), [Child](const TPlaced& P) { return P.Widget == Child; });
+  if (It == Children.end()) return;
+  // Last in the list is realized, and so stacked, last; a realized window is raised at once.
+  std::rotate(It, It + 1, Children.end());
+  if (gtk_widget_get_has_window(Child) && gtk_widget_get_realized(Child)) gdk_window_raise(gtk_widget_get_window(Child));
+  gtk_widget_queue_draw(Placer);
+}

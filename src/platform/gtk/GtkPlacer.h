@@ -15,3 +15,5 @@ void qp_placer_on_resize(GtkWidget* Placer, TPlacerResized Handler, gpointer Dat
 // Rectangles are in the placer's own pixels.
 void qp_placer_put(GtkWidget* Placer, GtkWidget* Child, const GdkRectangle& Rect);
 void qp_placer_move(GtkWidget* Placer, GtkWidget* Child, const GdkRectangle& Rect);
+// Puts Child above its siblings.
+void qp_placer_raise(GtkWidget* Placer, GtkWidget* Child);
