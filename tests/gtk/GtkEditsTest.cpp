@@ -5,6 +5,7 @@
 #include "platform/ExActn.h"
 #include "platform/Forms.h"
 #include "platform/StdCtrls.h"
+#include "platform/gtk/GtkControls.h"
 #include "platform/gtk/GtkWidgetSet.h"
 
 #include <gdk/gdkkeysyms.h>
@@ -92,6 +93,45 @@ TEST_F(GtkEdits, AMemoTakesTypingAndLineBreaksButLeavesEnterToTheForm) {
   Memo->SetText(std::string("x\xff" "y"));
   Gtk.AppProcessMessages();
   EXPECT_EQ(Memo->Text(), std::string("x\xff" "y"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GtkEdits, AlignmentBackgroundAndWheelReachTheNativeEntry) {
+  ASSERT_TRUE(PumpUntil([&] { return GtkRealized(*Edit); }));
+  GtkWidget* Entry = GtkCore(Edit->Handle()).Outer();
+  Edit->SetAlignment(taRightJustify);
+  EXPECT_FLOAT_EQ(gtk_entry_get_alignment(GTK_ENTRY(Entry)), 1.0f);
+
+  auto Background = [&] {
+    GdkRGBA* C = nullptr;
+    GtkStyleContext* Style = gtk_widget_get_style_context(Entry);
+    gtk_style_context_get(Style, gtk_style_context_get_state(Style), "background-color", &C, nullptr);
+    GdkRGBA Result = *C;
+    gdk_rgba_free(C);
+    return Result;
+  };
+  Edit->SetColor(clRed);
+  GdkRGBA Red = Background();
+  EXPECT_DOUBLE_EQ(Red.red, 1.0);
+  EXPECT_DOUBLE_EQ(Red.green, 0.0);
+  Edit->SetColor(clWindow);
+  GdkRGBA Themed = Background();
+  EXPECT_FALSE(gdk_rgba_equal(&Red, &Themed));
+
+  int32_t Delta = 0;
+  Edit->OnMouseWheel = [&](TObject*, TShiftState, int32_t WheelDelta, TPoint, bool& Handled) {
+    Delta = WheelDelta;
+    Handled = true;
+  };
+  GdkEvent* Scroll = gdk_event_new(GDK_SCROLL);
+  Scroll->scroll.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(Entry)));
+  Scroll->scroll.direction = GDK_SCROLL_DOWN;
+  gtk_widget_event(Entry, Scroll);
+  gdk_event_free(Scroll);
+  EXPECT_EQ(Delta, -120);
 }
 
 }  // namespace
