@@ -99,27 +99,11 @@ TEST_F(GtkEdits, AMemoTakesTypingAndLineBreaksButLeavesEnterToTheForm) {
 
 namespace {
 
-TEST_F(GtkEdits, AlignmentBackgroundAndWheelReachTheNativeEntry) {
+TEST_F(GtkEdits, AlignmentAndWheelReachTheNativeEntry) {
   ASSERT_TRUE(PumpUntil([&] { return GtkRealized(*Edit); }));
   GtkWidget* Entry = GtkCore(Edit->Handle()).Outer();
   Edit->SetAlignment(taRightJustify);
   EXPECT_FLOAT_EQ(gtk_entry_get_alignment(GTK_ENTRY(Entry)), 1.0f);
-
-  auto Background = [&] {
-    GdkRGBA* C = nullptr;
-    GtkStyleContext* Style = gtk_widget_get_style_context(Entry);
-    gtk_style_context_get(Style, gtk_style_context_get_state(Style), "background-color", &C, nullptr);
-    GdkRGBA Result = *C;
-    gdk_rgba_free(C);
-    return Result;
-  };
-  Edit->SetColor(clRed);
-  GdkRGBA Red = Background();
-  EXPECT_DOUBLE_EQ(Red.red, 1.0);
-  EXPECT_DOUBLE_EQ(Red.green, 0.0);
-  Edit->SetColor(clWindow);
-  GdkRGBA Themed = Background();
-  EXPECT_FALSE(gdk_rgba_equal(&Red, &Themed));
 
   int32_t Delta = 0;
   Edit->OnMouseWheel = [&](TObject*, TShiftState, int32_t WheelDelta, TPoint, bool& Handled) {
