@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class TCountingCanvas : public TWSCanvas {
 public:
@@ -17,6 +18,9 @@ public:
   void FillRect(const TRect&, TColor) override { ++Fills; }
   void FrameRect(const TRect&, TColor, int32_t) override {}
   void DrawIcon(const TRect&, const std::string&) override {}
+  void Shape(TShapeKind, const std::vector<TPoint>&, const TShapeStyle&) override {}
+  void StretchDraw(const TRect&, const TBitmap&) override {}
+  TPoint Resolution() const override { return {96, 96}; }
   void TextOut(int32_t, int32_t, const std::string& Text, const TWSFont&, TColor) override {
     ++TextOuts;
     Bytes += Text.size();

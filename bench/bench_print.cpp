@@ -6,20 +6,21 @@
 #include "headless/HeadlessWidgetSet.h"
 #include "platform/Application.h"
 #include "platform/Printers.h"
-#include "platform/Strings.h"
 #include "platform/WidgetSet.h"
 #include "printing/TextPrintPreview.h"
+#include "text/ReadOnlyStrings.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
 
 namespace {
 
-class TGeneratedLines : public TStrings {
+class TGeneratedLines : public TReadOnlyStrings {
 public:
   explicit TGeneratedLines(int32_t Count) : FCount(Count) {}
   int32_t GetCount() const override { return FCount; }
@@ -30,11 +31,6 @@ public:
                           "ABCDEFGHIJKLMNOPQRST", static_cast<int>(int64_t(I) * 7 % 99999989));
     return std::string(Line, static_cast<size_t>(std::max(0, std::min(N, int(sizeof Line) - 1))));
   }
-  void Put(int32_t, std::string) override {}
-  void Insert(int32_t, std::string) override {}
-  void Delete(int32_t) override {}
-  void Exchange(int32_t, int32_t) override {}
-  void Clear() override {}
 
 private:
   int32_t FCount;
@@ -68,10 +64,23 @@ int64_t PrintRange(int32_t LineCount, bool Wrap, int32_t From, int32_t To) {
   return Printed;
 }
 
-void TenPages(benchmark::State& State) {
-  int64_t Pages = 0;
-  for (auto _ : State) Pages = PrintRange(static_cast<int32_t>(State.range(0)), State.range(1) != 0, 1, 10);
-  State.counters["pages"] = static_cast<double>(Pages);
+// Ten pages of the 1 GB text against ten pages of the 1 MB text, timed in the same run: the
+// ratio must stay near 1 whatever the size; the argument is wrap.
+void TenPagesRatio(benchmark::State& State) {
+  bool Wrap = State.range(0) != 0;
+  auto Seconds = [&](int32_t Lines) {
+    auto Start = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(PrintRange(Lines, Wrap, 1, 10));
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
+  };
+  double Small = 0, Large = 0;
+  for (auto _ : State) {
+    Small = Seconds(12500);
+    Large = Seconds(12500000);
+  }
+  State.counters["ms_1MB"] = Small * 1000;
+  State.counters["ms_1GB"] = Large * 1000;
+  State.counters["1GB_per_1MB"] = Large / Small;
 }
 
 void WholeText(benchmark::State& State) {
@@ -84,9 +93,8 @@ void WholeText(benchmark::State& State) {
 
 }  // namespace
 
-// 12,500 lines are 1 MB, 12,500,000 lines 1 GB; the second argument is wrap.
-BENCHMARK(TenPages)->Args({12500, 0})->Args({12500000, 0})->Args({12500, 1})->Args({12500000, 1})
-    ->Iterations(2)->Unit(benchmark::kMillisecond);
+// 12,500 lines are 1 MB, 12,500,000 lines 1 GB.
+BENCHMARK(TenPagesRatio)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(WholeText)->Arg(12500)->Arg(125000)->Iterations(2)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -4,6 +4,7 @@
 #include "base/Exceptions.h"
 #include "base/SysUtils.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -52,6 +53,7 @@ void TFont::Assign(const TPersistent* Source) {
   FPitch = Other->FPitch;
   FColor = Other->FColor;
   FPixelsPerInch = Other->FPixelsPerInch;
+  FOrientation = Other->FOrientation;
   FHandle = Other->FHandle;
   Changed(true);
 }
@@ -84,6 +86,12 @@ void TFont::SetPitch(TFontPitch Value) {
   Changed(false);
 }
 
+void TFont::SetOrientation(int32_t Value) {
+  if (Value == FOrientation) return;
+  FOrientation = Value;
+  Changed(false);
+}
+
 void TFont::SetColor(TColor Value) {
   if (Value == FColor) return;
   FColor = Value;
@@ -99,6 +107,7 @@ TLogFont TFont::GetLogFont() const {
   LF.lfStrikeOut = FStyle.Contains(fsStrikeOut);
   LF.lfPitchAndFamily = FPitch == fpFixed ? FIXED_PITCH : FPitch == fpVariable ? VARIABLE_PITCH : DEFAULT_PITCH;
   LF.lfFaceName = FName;
+  LF.lfEscapement = LF.lfOrientation = FOrientation;
   return LF;
 }
 
@@ -120,6 +129,7 @@ void TFont::SetHandle(TFontHandle Value) {
     if (LF.lfStrikeOut) FStyle.Include(fsStrikeOut);
     uint8_t Pitch = LF.lfPitchAndFamily & 3;
     FPitch = Pitch == FIXED_PITCH ? fpFixed : Pitch == VARIABLE_PITCH ? fpVariable : fpDefault;
+    FOrientation = LF.lfEscapement;
   }
   FHandle = std::move(Value);
   Changed(true);
@@ -169,6 +179,44 @@ void TCanvas::ExtTextOut(int32_t X, int32_t Y, TTextOutOptions Options, const TR
 }
 
 void TCanvas::DrawIcon(const TRect& R, const std::string& IconName) { Device().DrawIcon(R, IconName); }
+
+void TCanvas::Shape(TShapeKind Kind, std::vector<TPoint> Points, bool Filled) {
+  TShapeStyle Style{FPen.Color(), FPen.Style() == psClear ? 0 : std::max(0, FPen.Width()), std::nullopt};
+  if (Filled && FBrush.Style() == bsSolid) Style.Fill = FBrush.Color();
+  Device().Shape(Kind, Points, Style);
+}
+
+void TCanvas::Ellipse(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) { Shape(skEllipse, {{X1, Y1}, {X2, Y2}}, true); }
+
+void TCanvas::Polyline(const TPoint* Points, int32_t Count) {
+  Shape(skPolyline, std::vector<TPoint>(Points, Points + std::max(0, Count)), false);
+}
+
+void TCanvas::Polygon(const TPoint* Points, int32_t Count) {
+  Shape(skPolygon, std::vector<TPoint>(Points, Points + std::max(0, Count)), true);
+}
+
+void TCanvas::SetPixel(int32_t X, int32_t Y, TColor Color) { Device().FillRect({X, Y, X + 1, Y + 1}, Color); }
+
+void TCanvas::StretchDraw(const TRect& R, const TBitmap& Bitmap) { Device().StretchDraw(R, Bitmap); }
+
+TPoint TCanvas::Resolution() const { return FDevice ? FDevice->Resolution() : TPoint{}; }
+
+void TBitmap::SetSize(int32_t AWidth, int32_t AHeight, TColor Fill) {
+  FWidth = std::max(0, AWidth);
+  FHeight = std::max(0, AHeight);
+  FPixels.assign(static_cast<size_t>(FWidth) * static_cast<size_t>(FHeight), Fill);
+}
+
+TColor TBitmap::Pixel(int32_t X, int32_t Y) const {
+  if (X < 0 || Y < 0 || X >= FWidth || Y >= FHeight) return clBlack;
+  return FPixels[static_cast<size_t>(Y) * static_cast<size_t>(FWidth) + static_cast<size_t>(X)];
+}
+
+void TBitmap::SetPixel(int32_t X, int32_t Y, TColor Value) {
+  if (X < 0 || Y < 0 || X >= FWidth || Y >= FHeight) return;
+  FPixels[static_cast<size_t>(Y) * static_cast<size_t>(FWidth) + static_cast<size_t>(X)] = Value;
+}
 
 TSize TCanvas::TextExtent(const std::string& Text) const { return FFont.GetHandle()->TextExtent(Text); }
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 // The RGB value of C; system colours through the widget set.
 TColor ColorToRGB(TColor C);
@@ -43,6 +44,10 @@ public:
   void SetColor(TColor Value);
   int32_t PixelsPerInch() const { return FPixelsPerInch; }
   void SetPixelsPerInch(int32_t Value) { FPixelsPerInch = Value; }
+  // The angle text is drawn at, in tenths of a degree counter-clockwise; the text turns about
+  // the top-left corner it is drawn at.
+  int32_t Orientation() const { return FOrientation; }
+  void SetOrientation(int32_t Value);
 
   TFontHandle GetHandle() const;
   void SetHandle(TFontHandle Value);
@@ -59,6 +64,7 @@ private:
   TFontPitch FPitch = fpDefault;
   TColor FColor = clWindowText;
   int32_t FPixelsPerInch = 96;
+  int32_t FOrientation = 0;
   mutable TFontHandle FHandle;
 };
 
@@ -76,16 +82,39 @@ private:
   TBrushStyle FStyle = bsSolid;
 };
 
+enum TPenStyle { psSolid, psClear };
+
 class TPen {
 public:
   TColor Color() const { return FColor; }
   void SetColor(TColor Value) { FColor = Value; }
   int32_t Width() const { return FWidth; }
   void SetWidth(int32_t Value) { FWidth = Value; }
+  // psClear draws no outline.
+  TPenStyle Style() const { return FStyle; }
+  void SetStyle(TPenStyle Value) { FStyle = Value; }
 
 private:
   TColor FColor = clBlack;
   int32_t FWidth = 1;
+  TPenStyle FStyle = psSolid;
+};
+
+// A picture of Width x Height colours, row after row.
+class TBitmap {
+public:
+  int32_t Width() const { return FWidth; }
+  int32_t Height() const { return FHeight; }
+  // Negative sizes become 0; every pixel becomes Fill.
+  void SetSize(int32_t AWidth, int32_t AHeight, TColor Fill = clWhite);
+  // Outside the picture: clBlack, and setting does nothing.
+  TColor Pixel(int32_t X, int32_t Y) const;
+  void SetPixel(int32_t X, int32_t Y, TColor Value);
+
+private:
+  int32_t FWidth = 0;
+  int32_t FHeight = 0;
+  std::vector<TColor> FPixels;
 };
 
 enum TTextOutOption { etoOpaque, etoClipped };
@@ -113,6 +142,17 @@ public:
   void ExtTextOut(int32_t X, int32_t Y, TTextOutOptions Options, const TRect& R, const std::string& Text);
 
   void DrawIcon(const TRect& R, const std::string& IconName);
+  // Filled with the brush (unless clear) inside an outline in the pen (unless clear).
+  void Ellipse(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2);
+  // The first Count points joined by lines in the pen.
+  void Polyline(const TPoint* Points, int32_t Count);
+  // The first Count points as a closed shape, filled even-odd with the brush, outlined in the pen.
+  void Polygon(const TPoint* Points, int32_t Count);
+  void SetPixel(int32_t X, int32_t Y, TColor Color);
+  // Bitmap scaled to fill R.
+  void StretchDraw(const TRect& R, const TBitmap& Bitmap);
+  // The device's dots per inch; none without a device.
+  TPoint Resolution() const;
   TSize TextExtent(const std::string& Text) const;
   int32_t TextWidth(const std::string& Text) const { return TextExtent(Text).cx; }
   int32_t TextHeight(const std::string& Text) const { return TextExtent(Text).cy; }
@@ -122,6 +162,7 @@ public:
 private:
   friend class TCanvasPaint;
   TWSCanvas& Device();
+  void Shape(TShapeKind Kind, std::vector<TPoint> Points, bool Filled);
 
   TFont FFont;
   TBrush FBrush;

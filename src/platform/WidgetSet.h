@@ -66,6 +66,17 @@ private:
 
 using TFontHandle = std::shared_ptr<const TWSFont>;
 
+class TBitmap;
+
+enum TShapeKind { skPolyline, skPolygon, skEllipse };
+
+// How a shape is drawn: an outline of PenWidth pixels (none when 0), filled when Fill is given.
+struct TShapeStyle {
+  TColor PenColor = clBlack;
+  int32_t PenWidth = 1;
+  std::optional<TColor> Fill;
+};
+
 // A drawing surface for the duration of one paint. Coordinates are the control's client pixels.
 class TWSCanvas {
 public:
@@ -81,6 +92,13 @@ public:
   virtual void TextOut(int32_t X, int32_t Y, const std::string& Text, const TWSFont& Font, TColor Color) = 0;
   // The themed icon IconName scaled into R; nothing when the theme has no such icon.
   virtual void DrawIcon(const TRect& R, const std::string& IconName) = 0;
+  // Points: the corners of a polyline or of a polygon (filled even-odd), or the two corners of
+  // the rectangle an ellipse fills.
+  virtual void Shape(TShapeKind Kind, const std::vector<TPoint>& Points, const TShapeStyle& Style) = 0;
+  // Bitmap scaled to fill R.
+  virtual void StretchDraw(const TRect& R, const TBitmap& Bitmap) = 0;
+  // Dots per inch across and down.
+  virtual TPoint Resolution() const = 0;
 };
 
 // A running timer; it stops when destroyed.

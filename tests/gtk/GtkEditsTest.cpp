@@ -5,6 +5,7 @@
 #include "platform/ExActn.h"
 #include "platform/Forms.h"
 #include "platform/StdCtrls.h"
+#include "platform/gtk/GtkControls.h"
 #include "platform/gtk/GtkWidgetSet.h"
 
 #include <gdk/gdkkeysyms.h>
@@ -92,6 +93,29 @@ TEST_F(GtkEdits, AMemoTakesTypingAndLineBreaksButLeavesEnterToTheForm) {
   Memo->SetText(std::string("x\xff" "y"));
   Gtk.AppProcessMessages();
   EXPECT_EQ(Memo->Text(), std::string("x\xff" "y"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GtkEdits, AlignmentAndWheelReachTheNativeEntry) {
+  ASSERT_TRUE(PumpUntil([&] { return GtkRealized(*Edit); }));
+  GtkWidget* Entry = GtkCore(Edit->Handle()).Outer();
+  Edit->SetAlignment(taRightJustify);
+  EXPECT_FLOAT_EQ(gtk_entry_get_alignment(GTK_ENTRY(Entry)), 1.0f);
+
+  int32_t Delta = 0;
+  Edit->OnMouseWheel = [&](TObject*, TShiftState, int32_t WheelDelta, TPoint, bool& Handled) {
+    Delta = WheelDelta;
+    Handled = true;
+  };
+  GdkEvent* Scroll = gdk_event_new(GDK_SCROLL);
+  Scroll->scroll.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(Entry)));
+  Scroll->scroll.direction = GDK_SCROLL_DOWN;
+  gtk_widget_event(Entry, Scroll);
+  gdk_event_free(Scroll);
+  EXPECT_EQ(Delta, -120);
 }
 
 }  // namespace

@@ -207,7 +207,7 @@ std::vector<std::string> THeadlessWidgetSet::Paint(TCustomControl& Control) {
 }
 
 std::vector<std::string> THeadlessWidgetSet::PaintRect(TCustomControl& Control, const TRect& R) {
-  TRecordingCanvas Device(R);
+  TRecordingCanvas Device(R, ScreenPixelsPerInch());
   Control.WSPaint(Device);
   return Device.Records;
 }

@@ -27,6 +27,7 @@ std::string THeadlessFont::Describe() const {
   std::string S = Format("%s %d", LF.lfFaceName.c_str(), LF.lfHeight);
   if (LF.lfWeight >= FW_BOLD) S += " bold";
   if (LF.lfItalic) S += " italic";
+  if (LF.lfEscapement != 0) S += Format(" at %d", LF.lfEscapement);
   return S;
 }
 
@@ -68,4 +69,16 @@ void TRecordingCanvas::TextOut(int32_t X, int32_t Y, const std::string& Text, co
 
 void TRecordingCanvas::DrawIcon(const TRect& R, const std::string& IconName) {
   Records.push_back("Icon " + RectText(R) + " " + IconName);
+}
+
+void TRecordingCanvas::Shape(TShapeKind Kind, const std::vector<TPoint>& Points, const TShapeStyle& Style) {
+  std::string S = Kind == skEllipse ? "Ellipse" : Kind == skPolygon ? "Polygon" : "Polyline";
+  for (const TPoint& P : Points) S += Format(" %d,%d", P.X, P.Y);
+  S += Format(" pen %s %d fill %s", ColorToString(Style.PenColor).c_str(), Style.PenWidth,
+              Style.Fill ? ColorToString(*Style.Fill).c_str() : "none");
+  Records.push_back(S);
+}
+
+void TRecordingCanvas::StretchDraw(const TRect& R, const TBitmap& Bitmap) {
+  Records.push_back(Format("StretchDraw %s %dx%d", RectText(R).c_str(), Bitmap.Width(), Bitmap.Height()));
 }

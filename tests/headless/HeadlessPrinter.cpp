@@ -19,7 +19,7 @@ void THeadlessPrinter::BeginDoc(const std::string& Title) {
   Log.push_back("BeginDoc " + Title);
   TRect Sheet = PhysicalRect(), Work = WorkRect();
   FCanvas = std::make_unique<TRecordingCanvas>(
-      TRect{-Work.Left, -Work.Top, Sheet.Right - Work.Left, Sheet.Bottom - Work.Top});
+      TRect{-Work.Left, -Work.Top, Sheet.Right - Work.Left, Sheet.Bottom - Work.Top}, Dpi.X);
 }
 
 void THeadlessPrinter::KeepPage() {

@@ -268,7 +268,8 @@ private:
     auto* Self = CoreData<TGtkCustomControl>(Data);
     GdkRectangle Clip;
     if (!gdk_cairo_get_clip_rectangle(Cr, &Clip)) return FALSE;
-    TGtkCanvas Canvas(Cr, {Clip.x, Clip.y, Clip.x + Clip.width, Clip.y + Clip.height});
+    TGtkCanvas Canvas(Cr, {Clip.x, Clip.y, Clip.x + Clip.width, Clip.y + Clip.height},
+                      RequireWidgetSet().ScreenPixelsPerInch());
     static_cast<TCustomControl&>(Self->Control).WSPaint(Canvas);
     return FALSE;
   }

@@ -148,8 +148,8 @@ void TGtkPrinter::BeginDoc(const std::string& Title) {
   cairo_scale(FCr.get(), 72.0 / Dpi, 72.0 / Dpi);
   TRect Sheet = PhysicalRect(), Work = WorkRect();
   cairo_translate(FCr.get(), Work.Left, Work.Top);
-  FCanvas = std::make_unique<TGtkCanvas>(FCr.get(), TRect{-Work.Left, -Work.Top, Sheet.Right - Work.Left,
-                                                          Sheet.Bottom - Work.Top});
+  FCanvas = std::make_unique<TGtkCanvas>(
+      FCr.get(), TRect{-Work.Left, -Work.Top, Sheet.Right - Work.Left, Sheet.Bottom - Work.Top}, Dpi);
 }
 
 cairo_status_t TGtkPrinter::Drop() {
