@@ -92,14 +92,15 @@ TEST_F(GtkControls, AWindowWithPagesAndAStatusBarIsLaidOutWhereTheComponentsSay)
 // GTK's own text (here the tab labels) and the program's default-sized fonts follow the text size.
 TEST_F(GtkControls, TextScaleEnlargesTabLabelsAndDefaultSizedFonts) {
   ASSERT_TRUE(PumpUntil([&] { return !Pages->TabRect(0).IsEmpty(); }));
-  const int32_t TabHeight = Pages->TabRect(0).Height();
+  // The tabs are as wide as their labels (and a close button of fixed size).
+  const int32_t TabWidth = Pages->TabRect(0).Width();
   const int32_t FontHeight = TFont().GetHandle()->GetTextMetrics().tmHeight;
   Gtk.SetTextScale(200);
-  EXPECT_TRUE(PumpUntil([&] { return Pages->TabRect(0).Height() >= TabHeight + 8; }))
-      << TabHeight << " -> " << Pages->TabRect(0).Height();
+  EXPECT_TRUE(PumpUntil([&] { return Pages->TabRect(0).Width() >= TabWidth + 30; }))
+      << TabWidth << " -> " << Pages->TabRect(0).Width();
   EXPECT_NEAR(TFont().GetHandle()->GetTextMetrics().tmHeight, 2 * FontHeight, 2);
   Gtk.SetTextScale(100);
-  EXPECT_TRUE(PumpUntil([&] { return Pages->TabRect(0).Height() == TabHeight; }));
+  EXPECT_TRUE(PumpUntil([&] { return Pages->TabRect(0).Width() == TabWidth; }));
   EXPECT_EQ(TFont().GetHandle()->GetTextMetrics().tmHeight, FontHeight);
 }
 
