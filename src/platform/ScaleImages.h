@@ -5,6 +5,7 @@
 
 class TComponent;
 
-// Resizes every image list owned (directly or further down) by Component by M / D. The new size
-// is worked out from the list's size when first met, so repeated changes do not drift.
+// Resizes by M / D every image list owned (directly or further down) by Component, and the list of
+// every menu it owns wherever that list belongs. The new size is worked out from the list's size
+// when first met, so repeated changes do not drift.
 void ScaleImagesSize(TComponent& Component, int32_t M, int32_t D);
