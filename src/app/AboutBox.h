@@ -1,7 +1,7 @@
 // TAboutBox: the program's icon, name, description with the version line, copyright and the running system.
 #pragma once
 
-#include "app/FixForm.h"
+#include "platform/FixForm.h"
 
 #include <string>
 

@@ -30,8 +30,9 @@ TButton* MakeButton(TCustomForm& Form, const std::string& Caption, TModalResult 
 
 }  // namespace
 
-TFixedFontForm::TFixedFontForm(TComponent* AOwner) : TFixForm(AOwner) {
+TFixedFontForm::TFixedFontForm(TComponent* AOwner) : THelpForm(AOwner) {
   SetCaption("Fixed Pitch Fonts");
+  SetBorderIcons({biSystemMenu});
   SetColor(clBtnFace);
   SetBounds(0, 0, 430, 350);
   MakeLabel(*this, "&Faces", 8, 8);

@@ -1,7 +1,7 @@
 // TFixedFontForm: the window that picks a fixed-pitch face, size and boldness, with a sample.
 #pragma once
 
-#include "app/FixForm.h"
+#include "platform/FixForm.h"
 #include "text/FixFnt.h"
 
 #include <cstdint>
@@ -16,7 +16,7 @@ class TListBox;
 // The point sizes offered for every face.
 inline constexpr int32_t StandardSizes[] = {8, 9, 10, 11, 12, 13, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72};
 
-class TFixedFontForm : public TFixForm {
+class TFixedFontForm : public THelpForm {
 public:
   explicit TFixedFontForm(TComponent* AOwner);
 

@@ -3,11 +3,14 @@
 #include "app/FxFntDlg.h"
 
 #include "app/FixDlg.h"
+#include "app/SettingsFile.h"
+#include "base/Exceptions.h"
 #include "base/SysUtils.h"
 #include "platform/Application.h"
 #include "platform/Forms.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <vector>
 
 namespace {
@@ -81,12 +84,65 @@ bool TFixedFontDialog::Execute() {
   Form->SetFixedFont(FixedFont());
   if (Form->ShowModal() != mrOK) return false;
   FixedFont().Assign(&Form->FixedFont());
+  SaveToSettings();
   return true;
+}
+
+namespace {
+
+// A face name that a font can be asked for: printable, and not absurdly long.
+bool SaneFace(const std::string& Name) {
+  return !Name.empty() && Name.size() <= 255 &&
+         std::none_of(Name.begin(), Name.end(), [](char C) { return static_cast<unsigned char>(C) < 0x20; });
+}
+
+// A point size or cell size that gives a visible font of sane size.
+bool SaneSize(const std::string& Size) {
+  TFixedFont Probe;
+  try {
+    Probe.SetSize(Size);
+  } catch (const EConvertError&) {
+    return false;
+  }
+  return Probe.Height() >= 1 && Probe.Height() <= 500 && Probe.Width() >= 0 && Probe.Width() <= 500;
+}
+
+}  // namespace
+
+void TFixedFontDialog::LoadFromSettings() {
+  if (AutoSaveName.empty() || AutoSaveKey.empty()) return;
+  std::unique_ptr<TMyMemIniFile> Ini = GetIniFile(AutoSaveName);
+  TFixedFont Stored;
+  Stored.Assign(&FixedFont());
+  if (std::string Name = Ini->ReadString(AutoSaveKey, "Name", ""); SaneFace(Name)) Stored.SetName(Name);
+  if (std::string Size = Ini->ReadString(AutoSaveKey, "Size", ""); SaneSize(Size)) Stored.SetSize(Size);
+  if (std::string Bold = Ini->ReadString(AutoSaveKey, "Bold", ""); Bold == "0" || Bold == "1")
+    Stored.SetBold(Bold == "1");
+  FixedFont().Assign(&Stored);
+}
+
+void TFixedFontDialog::SaveToSettings() {
+  if (AutoSaveName.empty() || AutoSaveKey.empty()) return;
+  try {
+    std::unique_ptr<TMyMemIniFile> Ini = GetIniFile(AutoSaveName);
+    const TFixedFont& F = FixedFont();
+    Ini->Change([&](TMemIniFile& File) {
+      File.EraseSection(AutoSaveKey);
+      File.WriteString(AutoSaveKey, "Name", F.Name());
+      File.WriteString(AutoSaveKey, "Size", F.Size());
+      File.WriteString(AutoSaveKey, "Bold", F.Bold() ? "1" : "0");
+    });
+    Ini->UpdateFile();
+  } catch (const std::exception& E) {
+    // The font is in use all the same; only the next run will not know it.
+    std::fprintf(stderr, "quillpad: the font could not be saved: %s\n", E.what());
+  }
 }
 
 void ChangeApplicationScale(int32_t Scale) {
   if (Scale == ApplicationScale) return;
   ApplicationScale = Scale;
+  RequireWidgetSet().SetTextScale(Scale);
   if (!Application) return;
   std::vector<TCustomForm*> Forms;
   CollectVisibleForms(*Application, Forms);

@@ -25,6 +25,15 @@ public:
   // The description changed: every shared dialog's OnChange hears of it once.
   void Changed(TObject* Sender);
 
+  // The settings file ("." + AutoSaveName in the home directory) that keeps the chosen
+  // description between runs, in section AutoSaveKey; empty: it lasts for the run only.
+  std::string AutoSaveName;
+  std::string AutoSaveKey = "Fixed Font";
+  // Takes the stored face, size and boldness, each only when it makes a font.
+  void LoadFromSettings();
+  // Stores the description; Execute does so after OK. A failure is told on standard error.
+  void SaveToSettings();
+
   // Caption of the selection window when not empty.
   std::string Title;
   TNotifyEvent OnChange;

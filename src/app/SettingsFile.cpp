@@ -124,6 +124,13 @@ std::vector<std::string> TMemIniFile::ReadSectionValues(const std::string& Secti
   return Values;
 }
 
+std::string TMemIniFile::ReadString(const std::string& Section, const std::string& Key,
+                                    const std::string& Default) const {
+  for (const std::string& L : ReadSectionValues(Section))
+    if (SameName(KeyOf(L), Key)) return Trim(L.substr(L.find('=') + 1));
+  return Default;
+}
+
 void TMemIniFile::WriteString(const std::string& Section, const std::string& Key, const std::string& Value) {
   // A line break would end the entry early and make the rest a line of its own choosing.
   if ((Section + Key + Value).find_first_of("\r\n") != std::string::npos)

@@ -21,6 +21,8 @@ public:
 
   // The "Key=Value" lines of the section, in order.
   std::vector<std::string> ReadSectionValues(const std::string& Section) const;
+  // The value of the section's first entry named Key, trimmed; Default when there is none.
+  std::string ReadString(const std::string& Section, const std::string& Key, const std::string& Default) const;
   // Raises EConvertError for a line break in any of the three texts.
   void WriteString(const std::string& Section, const std::string& Key, const std::string& Value);
   void EraseSection(const std::string& Section);

@@ -3,7 +3,7 @@
 
 #include "app/DocumentHost.h"
 #include "app/IPCOpenFiles.h"
-#include "app/FixForm.h"
+#include "platform/FixForm.h"
 #include "text/DeTabStringList.h"
 
 #include <cstdint>

@@ -10,6 +10,7 @@
 #include "base/SysUtils.h"
 #include "platform/ComCtrls.h"
 #include "platform/Menus.h"
+#include "platform/WCompat.h"
 
 void TTabbedMainText::CreateDesktopComponents() {
   Project = new TProject(this);
@@ -23,6 +24,7 @@ void TTabbedMainText::CreateDesktopComponents() {
   Project->Comment = "<Comment>";
   Project->Company = "<Name of your company>";
   MenuItem("About").OnClick = [this](TObject* Sender) { AboutClick(Sender); };
+  AdjustMainMenu(MainMenu, [this](TObject* Sender) { AboutClick(Sender); });
 
   RecentFiles = new TRecentFiles(this);
   RecentFiles->SetName("RecentFiles");
@@ -34,6 +36,8 @@ void TTabbedMainText::CreateDesktopComponents() {
   FixedFontDialog = new TFixedFontDialog(this);
   FixedFontDialog->SetName("FixedFontDialog");
   FixedFontDialog->OnChange = [this](TObject* Sender) { FixedFontDialogChange(Sender); };
+  FixedFontDialog->AutoSaveName = "Slave";
+  FixedFontDialog->LoadFromSettings();
   MenuItem("FontItem").OnClick = [this](TObject* Sender) { FontItemClick(Sender); };
   TMenuItem& Sizes = MenuItem("TextSizeItem");
   for (int32_t I = 0; I < Sizes.Count(); ++I) {

@@ -1,4 +1,5 @@
 // The main window's actions, menus, tool bar, status bar and page control, built from tables.
+#include "app/ImageMod.h"
 #include "app/TabTextForm.h"
 
 #include "app/ToolBarEx.h"
@@ -181,9 +182,7 @@ const TAlignment PanelAlignments[] = {taRightJustify, taRightJustify, taLeftJust
 }  // namespace
 
 void TTabbedMainText::CreateActions() {
-  Images = new TImageList(this);
-  Images->SetName("Images");
-  AddStockImages(*Images);
+  Images = &SharedImageList();
   ActionList = new TActionList(this);
   ActionList->SetName("ActionList");
   ActionList->SetImages(Images);

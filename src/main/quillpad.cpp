@@ -1,5 +1,6 @@
 // Program entry of the editor: GTK application, main window, command line, event loop.
 #include "app/CommandLine.h"
+#include "app/ImageMod.h"
 #include "app/PrintToPdf.h"
 #include "app/TabTextForm.h"
 #include "platform/Application.h"
@@ -13,6 +14,8 @@
 namespace {
 
 void RunEditor(TApplication& App, const std::vector<std::string>& Args) {
+  // The shared images come before the window that shows them.
+  SharedImageList();
   TTabbedMainText* MainForm = App.CreateForm<TTabbedMainText>();
   // On screen before the files load.
   MainForm->Show();

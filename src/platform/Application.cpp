@@ -118,6 +118,22 @@ void TApplication::RemoveOnIdleHandler(int Id) {
   std::erase_if(FIdleHandlers, [Id](const auto& H) { return H.first == Id; });
 }
 
+int TApplication::AddOnModalEndHandler(TNotifyEvent Handler, bool AsFirst) {
+  auto Where = AsFirst ? FModalEndHandlers.begin() : FModalEndHandlers.end();
+  FModalEndHandlers.emplace(Where, ++FLastIdleId, std::move(Handler));
+  return FLastIdleId;
+}
+
+void TApplication::RemoveOnModalEndHandler(int Id) {
+  std::erase_if(FModalEndHandlers, [Id](const auto& H) { return H.first == Id; });
+}
+
+void TApplication::ModalFinished(TCustomForm* Form) {
+  --FModalLevel;
+  // A handler may remove itself.
+  for (auto& [Id, Handler] : std::vector(FModalEndHandlers)) Handler(Form);
+}
+
 std::string TApplication::ExeName() const {
   std::vector<char> Buf(4096);
   ssize_t N = readlink("/proc/self/exe", Buf.data(), Buf.size());

@@ -47,6 +47,16 @@ public:
   int AddOnIdleHandler(TIdleEvent Handler);
   void RemoveOnIdleHandler(int Id);
 
+  // How many modal windows run now, one inside the other.
+  int32_t ModalLevel() const { return FModalLevel; }
+  // Handlers run each time a modal window has closed; AsFirst puts one before those added
+  // earlier. The id removes it.
+  int AddOnModalEndHandler(TNotifyEvent Handler, bool AsFirst);
+  void RemoveOnModalEndHandler(int Id);
+  // Calls from TCustomForm::ShowModal.
+  void ModalStarted() { ++FModalLevel; }
+  void ModalFinished(TCustomForm* Form);
+
   // Full path of the running program.
   std::string ExeName() const;
 
@@ -96,6 +106,8 @@ private:
   TControl* FHintControl = nullptr;
   std::vector<std::pair<int, TIdleEvent>> FIdleHandlers;
   int FLastIdleId = 0;
+  int32_t FModalLevel = 0;
+  std::vector<std::pair<int, TNotifyEvent>> FModalEndHandlers;
   std::mutex FAsyncLock;
   std::deque<std::function<void()>> FAsyncCalls;
 };

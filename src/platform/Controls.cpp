@@ -199,7 +199,10 @@ void TControl::ChangeScale(int32_t M, int32_t D) {
     SetBounds(Scale(FLeft), Scale(FTop), Scale(FWidth), Scale(FHeight));
   else
     SetBounds(FLeft, FTop, Scale(FWidth), Scale(FHeight));
-  if (FFont.Height() != 0) FFont.SetHeight(Scale(FFont.Height()));
+  if (FFont.Height() != 0)
+    FFont.SetHeight(Scale(FFont.Height()));
+  else
+    FFont.DefaultSizeChanged();
 }
 
 void TControl::Invalidate() {}

@@ -47,6 +47,8 @@ void TCustomForm::HandleCreated() {
   H.SetStayOnTop(FFormStyle == fsStayOnTop);
   H.SetPlacedByProgram(FPosition == poDesigned);
   H.SetSizeLimits(FMinSize, FMaxSize);
+  H.SetBorderIcons(FBorderIcons);
+  if (FWindowState != wsNormal) H.SetWindowState(FWindowState);
   // The native window took its bounds before it knew it is placed by the program.
   if (FPosition == poDesigned) H.SetBounds(BoundsRect());
 }
@@ -64,6 +66,16 @@ void TCustomForm::SetIconName(const std::string& Value) {
 void TCustomForm::SetAllowDropFiles(bool Value) {
   FAllowDropFiles = Value;
   if (HandleAllocated()) FormHandle().SetAcceptFiles(Value);
+}
+
+void TCustomForm::SetBorderIcons(TBorderIcons Value) {
+  FBorderIcons = Value;
+  if (HandleAllocated()) FormHandle().SetBorderIcons(Value);
+}
+
+void TCustomForm::SetWindowState(TWindowState Value) {
+  FWindowState = Value;
+  if (HandleAllocated()) FormHandle().SetWindowState(Value);
 }
 
 void TCustomForm::SetFormStyle(TFormStyle Value) {
@@ -88,8 +100,12 @@ void TCustomForm::SetVisible(bool Value) {
   TWinControl::SetVisible(Value);
   // Chosen while the window was hidden, when its controls could not take the focus.
   if (Value && FActiveControl && FActiveControl->CanFocus()) FActiveControl->Handle().SetFocus();
-  if (Value && OnShow) OnShow(this);
+  if (Value) DoShow();
   if (!Value && OnHide) OnHide(this);
+}
+
+void TCustomForm::DoShow() {
+  if (OnShow) OnShow(this);
 }
 
 bool TCustomForm::CloseQuery() {
@@ -116,10 +132,14 @@ TModalResult TCustomForm::ShowModal() {
   HandleNeeded();
   struct TModalScope {
     TCustomForm& Form;
-    explicit TModalScope(TCustomForm& F) : Form(F) { Form.FormHandle().SetModal(true); }
+    explicit TModalScope(TCustomForm& F) : Form(F) {
+      Form.FormHandle().SetModal(true);
+      Application->ModalStarted();
+    }
     ~TModalScope() {
       Form.FormHandle().SetModal(false);
       CallGuarded(&Form, [this] { Form.Hide(); });
+      CallGuarded(&Form, [this] { Application->ModalFinished(&Form); });
     }
   } Scope(*this);
   Show();

@@ -67,6 +67,11 @@ public:
 
   bool AllowDropFiles() const { return FAllowDropFiles; }
   void SetAllowDropFiles(bool Value);
+  TBorderIcons BorderIcons() const { return FBorderIcons; }
+  void SetBorderIcons(TBorderIcons Value);
+  // As the desktop last reported it, or as last asked for.
+  TWindowState WindowState() const { return FWindowState; }
+  void SetWindowState(TWindowState Value);
 
   // Design resolution of the form's bounds and fonts, kept by whoever rescales it.
   int32_t PixelsPerInch() const { return FPixelsPerInch; }
@@ -100,8 +105,12 @@ public:
   void WSDeactivate();
   void WSDropFiles(const std::vector<std::string>& FileNames);
   void WSClose();
+  // The user or the window manager maximised, minimised or restored the window.
+  void WSWindowStateChanged(TWindowState State) { FWindowState = State; }
 
 protected:
+  // The window has just become visible: OnShow.
+  virtual void DoShow();
   virtual void Activate();
   virtual void Deactivate();
   std::unique_ptr<TWSWinControl> CreateHandle() override;
@@ -124,6 +133,8 @@ private:
   bool FActive = false;
   bool FDestroying = false;
   bool FAllowDropFiles = false;
+  TBorderIcons FBorderIcons{biSystemMenu, biMinimize, biMaximize};
+  TWindowState FWindowState = wsNormal;
   TFormStyle FFormStyle = fsNormal;
   TFormPosition FPosition = poDefault;
   TSize FMinSize{0, 0};

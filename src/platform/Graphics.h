@@ -33,6 +33,11 @@ public:
   // < 0: character height in pixels; > 0: cell height in pixels; 0: default.
   int32_t Height() const { return FHeight; }
   void SetHeight(int32_t Value);
+  // The toolkit's default size changed (TWidgetSet::SetTextScale): a default-sized font
+  // (height 0) is made anew.
+  void DefaultSizeChanged() {
+    if (FHeight == 0) Changed(false);
+  }
   // Points at PixelsPerInch; negative when the height is a cell height.
   int32_t Size() const;
   void SetSize(int32_t Value);

@@ -1,6 +1,7 @@
 // Desktop services: wheel lines, a form's frame extents, the work area and the monitor a form is on.
 #include "platform/WCompat.h"
 
+#include "platform/Application.h"
 #include "platform/Forms.h"
 #include "platform/WidgetSet.h"
 
@@ -92,6 +93,27 @@ TRect ScreenAreaFor(const TCustomForm* Form) {
   TRect Area = ReadWorkArea(Form);
   if (Form && LoadMonitors()) return IntersectRect(Area, Monitors[static_cast<size_t>(MonitorFromWindow(*Form))]);
   return Area;
+}
+
+void AdjustMainMenu(TMainMenu*, const TNotifyEvent&) {
+  if (!Application || RequireWidgetSet().WindowManagerName() != "xfwm4") return;
+  for (int32_t I = 0; I < Application->ComponentCount(); ++I)
+    if (dynamic_cast<TXFWM4Fixer*>(Application->Components(I))) return;
+  new TXFWM4Fixer(Application);
+}
+
+TXFWM4Fixer::TXFWM4Fixer(TComponent* AOwner) : TComponent(AOwner) {
+  FHandlerId = Application->AddOnModalEndHandler([this](TObject* Sender) { ModalEnd(Sender); }, true);
+}
+
+TXFWM4Fixer::~TXFWM4Fixer() {
+  if (Application) Application->RemoveOnModalEndHandler(FHandlerId);
+}
+
+void TXFWM4Fixer::ModalEnd(TObject*) {
+  TCustomForm* Main = Application ? Application->MainForm() : nullptr;
+  if (Main && Main->HandleAllocated() && Main->Visible())
+    dynamic_cast<TWSForm&>(Main->Handle()).ReassertDecorations();
 }
 
 void ResetDesktopCaches() {

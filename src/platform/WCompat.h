@@ -2,10 +2,12 @@
 #pragma once
 
 #include "base/Types.h"
+#include "platform/Component.h"
 
 #include <cstdint>
 
 class TCustomForm;
+class TMainMenu;
 
 // Lines a notch of the mouse wheel scrolls: the desktop's setting, 3 when it sets none.
 int32_t WheelScrollLines();
@@ -24,6 +26,22 @@ bool LoadMonitors();
 int32_t MonitorFromWindow(const TCustomForm& Form);
 // The work area, cut to the monitor that shows most of Form when monitors are known.
 TRect ScreenAreaFor(const TCustomForm* Form);
+
+// Under the xfwm4 window manager, which can lose the main window's decorations while a modal
+// window is up, makes the one TXFWM4Fixer (owned by the application) that sets them again each
+// time a modal window closes. The menu and OnAbout are not used on this desktop.
+void AdjustMainMenu(TMainMenu* MainMenu, const TNotifyEvent& OnAbout);
+
+class TXFWM4Fixer : public TComponent {
+public:
+  explicit TXFWM4Fixer(TComponent* AOwner);
+  ~TXFWM4Fixer() override;
+  // Run each time a modal window closes: the visible main window's decorations are set again.
+  void ModalEnd(TObject* Sender);
+
+private:
+  int FHandlerId = 0;
+};
 
 // Forgets the frame extents and monitors read so far, as at start (for tests of a new desktop).
 void ResetDesktopCaches();

@@ -143,6 +143,11 @@ public:
   virtual void BringToFront() = 0;
 };
 
+// The buttons of the window's title bar besides the close box (biSystemMenu).
+enum TBorderIcon { biSystemMenu, biMinimize, biMaximize };
+using TBorderIcons = TSet<TBorderIcon>;
+enum TWindowState { wsNormal, wsMinimized, wsMaximized };
+
 // The native window of a form; its bounds are those of its client area on the screen.
 class TWSForm : public TWSWinControl {
 public:
@@ -159,6 +164,13 @@ public:
   virtual void SetPlacedByProgram(bool Placed) = 0;
   // The smallest and largest client size the user may give the window; 0 leaves a side free.
   virtual void SetSizeLimits(TSize Min, TSize Max) = 0;
+  // Which title-bar buttons the window manager offers besides the close box.
+  virtual void SetBorderIcons(TBorderIcons Icons) = 0;
+  // Changes are reported back through TCustomForm::WSWindowStateChanged.
+  virtual void SetWindowState(TWindowState State) = 0;
+  // Sets the window's decorations again as they are, so that a window manager that lost them
+  // draws them anew; nothing when the program never set any.
+  virtual void ReassertDecorations() = 0;
   // Up to Count values of the window's 32-bit CARDINAL property Name (such as
   // "_NET_FRAME_EXTENTS"); none when the window is not on screen or the property is not set.
   virtual std::optional<std::vector<int64_t>> CardinalProperty(const std::string& Name, int32_t Count) = 0;
@@ -302,6 +314,9 @@ public:
   virtual std::vector<TRect> MonitorRects() = 0;
   // The running window manager's name ("xfwm4"); empty when unknown.
   virtual std::string WindowManagerName() = 0;
+  // Text in the toolkit's default size, the program's and the toolkit's own (menus, tab labels,
+  // tool tips), is drawn at Percent of its usual size; fonts made afterwards follow.
+  virtual void SetTextScale(int32_t Percent) = 0;
   // End of the desktop ------------------------------------------------------------------------
 
   // The printer (WSPrinters.h) -----------------------------------------------------------------

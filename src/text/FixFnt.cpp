@@ -1,4 +1,4 @@
-// TFixedFont, the fixed-pitch font description documents draw with, and the program-wide text size.
+// TFixedFont, the fixed-pitch font description documents draw with.
 #include "text/FixFnt.h"
 
 #include "base/SysUtils.h"
@@ -7,8 +7,6 @@
 #include "platform/XLFD.h"
 
 #include <cstdlib>
-
-int32_t ApplicationScale = 100;
 
 std::string DefaultFixedName() { return "monospace"; }
 

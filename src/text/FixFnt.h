@@ -1,15 +1,12 @@
-// TFixedFont, the fixed-pitch font description documents draw with, and the program-wide text size.
+// TFixedFont, the fixed-pitch font description documents draw with.
 #pragma once
 
 #include "platform/Component.h"
+#include "platform/FixForm.h"
 #include "platform/Graphics.h"
 
 #include <cstdint>
 #include <string>
-
-// Program-wide text size in percent (75 to 400); scales the pixel height of every font made
-// from a point size.
-extern int32_t ApplicationScale;
 
 std::string DefaultFixedName();
 int32_t DefaultFixedSize();

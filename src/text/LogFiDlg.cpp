@@ -22,7 +22,7 @@ constexpr int32_t ButtonStep = 29;
 
 }  // namespace
 
-TLogFindDlg::TLogFindDlg(TComponent* AOwner) : TCustomForm(AOwner) {
+TLogFindDlg::TLogFindDlg(TComponent* AOwner) : THelpForm(AOwner) {
   SetCaption("Replace");
   SetFormStyle(fsStayOnTop);
   SetPosition(poDesigned);

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/FindOptions.h"
-#include "platform/Forms.h"
+#include "platform/FixForm.h"
 
 #include <functional>
 #include <vector>
@@ -16,7 +16,7 @@ class TMenuItem;
 class TPopupMenu;
 class TRadioGroup;
 
-class TLogFindDlg : public TCustomForm {
+class TLogFindDlg : public THelpForm {
 public:
   explicit TLogFindDlg(TComponent* AOwner);
   ~TLogFindDlg() override;

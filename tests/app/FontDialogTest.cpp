@@ -194,25 +194,28 @@ protected:
     });
     Item("FontItem").Click();
   }
+  // Options > Font..., Face at 12 points bold, OK.
+  void ChooseBold12(const std::string& Face) {
+    ChooseFont([&](TFixedFontForm& F) {
+      F.Faces->SetItemIndex(F.Faces->IndexOf(Face));
+      F.CheckFaceChange();
+      F.Sizes->WSTextChanged("12");
+      F.Bold->SetChecked(true);
+      WS.PressKey(F, VK_RETURN);
+    });
+  }
 };
+
+std::string Described(const TFixedFont& F) { return F.Name() + " " + F.Size() + (F.Bold() ? " bold" : ""); }
 
 TEST_F(FontMenuTest, OkChangesEveryOpenTabAndTheTabsOpenedLater) {
   Write("a.txt", "a\n");
   Open("a.txt");
   Form->TabbedNewExecute(nullptr);
-  ChooseFont([&](TFixedFontForm& F) {
-    F.Faces->SetItemIndex(F.Faces->IndexOf("monospace"));
-    F.CheckFaceChange();
-    F.Sizes->WSTextChanged("12");
-    F.Bold->SetChecked(true);
-    WS.PressKey(F, VK_RETURN);
-  });
+  ChooseBold12("monospace");
   Form->TabbedNewExecute(nullptr);
   ASSERT_EQ(TabCount(), 3);
-  for (int32_t I = 0; I < TabCount(); ++I) {
-    const TFixedFont& Font = Memo(I).FixedFont();
-    EXPECT_EQ(Font.Name() + " " + Font.Size() + (Font.Bold() ? " bold" : ""), "monospace 12 bold") << I;
-  }
+  for (int32_t I = 0; I < TabCount(); ++I) EXPECT_EQ(Described(Memo(I).FixedFont()), "monospace 12 bold") << I;
 }
 
 TEST_F(FontMenuTest, CancelChangesNothing) {
@@ -224,6 +227,49 @@ TEST_F(FontMenuTest, CancelChangesNothing) {
   });
   EXPECT_EQ(Changes, 0);
   EXPECT_EQ(Active().FixedFont().Size(), "9");
+}
+
+TEST_F(FontMenuTest, TheChosenFontIsStoredBesideOtherSettingsAndTakenAtTheNextStart) {
+  Write(".Slave", "[Other]\nKey=kept\n");
+  ChooseBold12("Liberation Mono");
+  const std::string Ini = Read(".Slave");
+  EXPECT_NE(Ini.find("[Other]\nKey=kept\n"), std::string::npos) << Ini;
+  EXPECT_NE(Ini.find("[Fixed Font]\nName=Liberation Mono\nSize=12\nBold=1\n"), std::string::npos) << Ini;
+  // A new run starts from the defaults.
+  CloseWindow();
+  {
+    TFixedFontDialog Dialog(nullptr);
+    TFixedFont Defaults;
+    Dialog.SetFixedFont(Defaults);
+  }
+  Form = App.CreateForm<TTabbedMainText>();
+  Form->Show();
+  EXPECT_EQ(Described(Active().FixedFont()), "Liberation Mono 12 bold");
+}
+
+TEST_F(FontMenuTest, StoredValuesThatMakeNoFontAreSkipped) {
+  struct Case {
+    const char* File;
+    const char* Font;
+  };
+  const Case Cases[] = {
+      {"", "monospace 9"},
+      {"[Fixed Font]\nName=Liberation Mono\nSize=abc\nBold=yes\n", "Liberation Mono 9"},
+      {"[Fixed Font]\nName=\nSize=0\nBold=1\n", "monospace 9 bold"},
+      {"[fixed font]\r\nsize= 14 \r\nBold\r\n", "monospace 14"},
+      {"[Fixed Font]\nSize=99999999999999\nName=a\x01" "b\n", "monospace 9"},
+      {"\x01\x02\xff\n[Fixed Font]\nSize=7 x 14\n[Fixed Font]\nSize=20\n", "monospace 7 x 14"},
+      {"[Fixed Font]\nSize=-5\nSize=12\n", "monospace 9"},
+  };
+  for (const Case& C : Cases) {
+    TFixedFontDialog Dialog(nullptr);
+    TFixedFont Defaults;
+    Dialog.SetFixedFont(Defaults);
+    Write(".Slave", C.File);
+    Dialog.AutoSaveName = "Slave";
+    Dialog.LoadFromSettings();
+    EXPECT_EQ(Described(Dialog.FixedFont()), C.Font) << C.File;
+  }
 }
 
 class TextSizeTest : public MainWindowTest {
@@ -262,6 +308,27 @@ TEST_F(TextSizeTest, TabWidthAndDocumentFontFollowTheTextSize) {
     EXPECT_EQ(Pages().TabWidth(), C.TabWidth) << C.Item;
     EXPECT_EQ(Active().Canvas().Font().Height(), -C.FontHeight) << C.Item;
   }
+}
+
+// Neither the text size nor the font changes under a document that is still loading.
+TEST_F(TextSizeTest, AChangeAskedForWhileAFileLoadsIsRefusedQuietly) {
+  std::string Big;
+  for (int I = 0; I < 100000; ++I) Big += "line " + std::to_string(I) + "\n";
+  Write("big.txt", Big);
+  Form->LoadProgressDelay = 0;
+  bool LoadingMeanwhile = false;
+  App.QueueAsyncCall([&] {
+    LoadingMeanwhile = Form->Loading();
+    Zoom("200%");
+    Item("FontItem").Click();
+  });
+  Open("big.txt");
+  EXPECT_TRUE(LoadingMeanwhile);
+  EXPECT_EQ(ApplicationScale, 100);
+  EXPECT_TRUE(WS.Dialogs().empty());
+  EXPECT_EQ(Active().Lines().Count(), 100000);
+  Zoom("200%");
+  EXPECT_EQ(ApplicationScale, 200);
 }
 
 TEST_F(TextSizeTest, StatusPanelsStillFitTheirSamplesAfterAChange) {

@@ -1,12 +1,14 @@
-// The form base: windows catch up with the text size when shown, image lists and tool bar buttons
-// scale from their first size.
-#include "app/FixForm.h"
+// The form base: windows catch up with the text size when shown, secondary windows stay above the
+// main one, dialogs restore a maximised main window; image lists and tool bar buttons scale from
+// their first size.
+#include "platform/FixForm.h"
 #include "app/FxFntDlg.h"
-#include "app/ScaleImages.h"
+#include "platform/ScaleImages.h"
 #include "app/ToolBarEx.h"
 #include "headless/HeadlessTest.h"
 #include "platform/ImgList.h"
 #include "platform/Menus.h"
+#include "platform/StaticCtrls.h"
 #include "text/FixFnt.h"
 
 #include <gtest/gtest.h>
@@ -38,6 +40,105 @@ TEST_F(FormBaseTest, AWindowHiddenDuringATextSizeChangeCatchesUpWhenShown) {
   EXPECT_EQ(Hidden.Width(), 200);
   Shown.Hide();
   Hidden.Hide();
+}
+
+TEST_F(FormBaseTest, AWindowMadeAfterATextSizeChangeStartsAtThatSizeWithItsDefaultFonts) {
+  TFixForm Before(&App);
+  auto* OldLabel = new TLabel(&Before);
+  OldLabel->SetParent(&Before);
+  Before.Show();
+  ASSERT_EQ(OldLabel->Font().GetHandle()->GetTextMetrics().tmHeight, 16);
+  ChangeApplicationScale(200);
+  EXPECT_EQ(WS.TextScale, 200);
+  // A default-sized font that was already made is made anew.
+  EXPECT_EQ(OldLabel->Font().GetHandle()->GetTextMetrics().tmHeight, 32);
+
+  TFixForm Form(&App);
+  Form.SetBounds(0, 0, 200, 100);
+  auto* Label = new TLabel(&Form);
+  Label->SetParent(&Form);
+  Label->SetBounds(10, 10, 50, 20);
+  Form.Show();
+  EXPECT_EQ(Form.Width(), 400);
+  EXPECT_EQ(Label->BoundsRect(), (TRect{20, 20, 120, 60}));
+  EXPECT_EQ(Label->Font().GetHandle()->GetTextMetrics().tmHeight, 32);
+  ChangeApplicationScale(100);
+  EXPECT_EQ(WS.TextScale, 100);
+  EXPECT_EQ(Label->Font().GetHandle()->GetTextMetrics().tmHeight, 16);
+  Form.Hide();
+  Before.Hide();
+}
+
+THeadlessForm& NativeForm(TCustomForm& Form) { return dynamic_cast<THeadlessForm&>(THeadlessWidgetSet::NativeOf(Form)); }
+
+TEST_F(FormBaseTest, SecondaryWindowsLoseTheMinimiseButtonAndStayAboveTheMainWindow) {
+  auto* Main = App.CreateForm<TFixForm>();
+  auto* Other = new TFixForm(&App);
+  Main->Show();
+  Other->Show();
+  EXPECT_TRUE(NativeForm(*Main).BorderIcons.Contains(biMinimize));
+  EXPECT_FALSE(NativeForm(*Main).StayOnTop);
+  EXPECT_TRUE(Other->FixThisForm());
+  EXPECT_FALSE(NativeForm(*Other).BorderIcons.Contains(biMinimize));
+  EXPECT_TRUE(NativeForm(*Other).BorderIcons.Contains(biMaximize));
+  EXPECT_TRUE(NativeForm(*Other).StayOnTop);
+
+  // A window made while a modal one runs is left as it is.
+  TFixForm Modal(&App), Inner(&App);
+  Modal.OnShow = [&](TObject*) {
+    Inner.HandleNeeded();
+    Modal.SetModalResult(mrOK);
+  };
+  EXPECT_EQ(App.ModalLevel(), 0);
+  Modal.ShowModal();
+  EXPECT_EQ(App.ModalLevel(), 0);
+  EXPECT_TRUE(Modal.FixThisForm());
+  EXPECT_FALSE(Inner.FixThisForm());
+  EXPECT_TRUE(NativeForm(Inner).BorderIcons.Contains(biMinimize));
+  Other->Hide();
+  Main->Hide();
+}
+
+class CountingDialog : public THelpForm {
+public:
+  using THelpForm::THelpForm;
+  void ArrangeForm(const TRect& Area) override {
+    ++Arranged;
+    LastArea = Area;
+    THelpForm::ArrangeForm(Area);
+  }
+  int Arranged = 0;
+  TRect LastArea;
+};
+
+TEST_F(FormBaseTest, ADialogRestoresAMaximisedMainWindowAtEveryShowingAndIsArrangedOnce) {
+  auto* Main = App.CreateForm<TFixForm>();
+  Main->Show();
+  Main->SetWindowState(wsMaximized);
+  EXPECT_EQ(NativeForm(*Main).WindowState, wsMaximized);
+  CountingDialog Dialog(&App);
+  for (int Showing = 1; Showing <= 2; ++Showing) {
+    Main->SetWindowState(wsMaximized);
+    Dialog.Show();
+    EXPECT_EQ(Main->WindowState(), wsNormal) << Showing;
+    EXPECT_EQ(NativeForm(*Main).WindowState, wsNormal) << Showing;
+    EXPECT_EQ(Dialog.Arranged, 1) << Showing;
+    Dialog.Hide();
+  }
+  // Without a window manager that tells, the area is the whole screen.
+  EXPECT_EQ(Dialog.LastArea, (TRect{0, 0, WS.ScreenSize().cx, WS.ScreenSize().cy}));
+  Main->Hide();
+}
+
+TEST_F(FormBaseTest, AMenusImageListOwnedElsewhereScalesWithTheWindowThatShowsIt) {
+  TImageList Shared(nullptr);
+  TFixForm Form(&App);
+  auto* Menu = new TPopupMenu(&Form);
+  Menu->SetImages(&Shared);
+  Form.ChangeScale(192, 96);
+  EXPECT_EQ(Shared.Width(), 32);
+  Form.ChangeScale(96, 192);
+  EXPECT_EQ(Shared.Width(), 16);
 }
 
 TEST_F(FormBaseTest, ImageListsScaleFromTheirFirstSizeAndASharedListOncePerRun) {

@@ -5,6 +5,7 @@
 #include "platform/Application.h"
 #include "platform/ComCtrls.h"
 #include "platform/Forms.h"
+#include "platform/Graphics.h"
 #include "platform/gtk/GtkWidgetSet.h"
 
 #include <gtest/gtest.h>
@@ -86,6 +87,21 @@ TEST_F(GtkControls, AWindowWithPagesAndAStatusBarIsLaidOutWhereTheComponentsSay)
   // The page lies below the tabs, where GTK put it.
   EXPECT_LE(Tab.Bottom, Pages->Pages(0)->Top());
   EXPECT_EQ(Pages->Pages(0)->Top(), GtkBoundsOf(*Pages->Pages(0)).Top - GtkBoundsOf(*Pages).Top);
+}
+
+// GTK's own text (here the tab labels) and the program's default-sized fonts follow the text size.
+TEST_F(GtkControls, TextScaleEnlargesTabLabelsAndDefaultSizedFonts) {
+  ASSERT_TRUE(PumpUntil([&] { return !Pages->TabRect(0).IsEmpty(); }));
+  // The tabs are as wide as their labels (and a close button of fixed size).
+  const int32_t TabWidth = Pages->TabRect(0).Width();
+  const int32_t FontHeight = TFont().GetHandle()->GetTextMetrics().tmHeight;
+  Gtk.SetTextScale(200);
+  EXPECT_TRUE(PumpUntil([&] { return Pages->TabRect(0).Width() >= TabWidth + 30; }))
+      << TabWidth << " -> " << Pages->TabRect(0).Width();
+  EXPECT_NEAR(TFont().GetHandle()->GetTextMetrics().tmHeight, 2 * FontHeight, 2);
+  Gtk.SetTextScale(100);
+  EXPECT_TRUE(PumpUntil([&] { return Pages->TabRect(0).Width() == TabWidth; }));
+  EXPECT_EQ(TFont().GetHandle()->GetTextMetrics().tmHeight, FontHeight);
 }
 
 TEST_F(GtkControls, ACustomControlPaintsAndTakesKeysWithTheirText) {

@@ -128,6 +128,9 @@ public:
     MinSize = Min;
     MaxSize = Max;
   }
+  void SetBorderIcons(TBorderIcons Icons) override { BorderIcons = Icons; }
+  void SetWindowState(TWindowState S) override { WindowState = S; }
+  void ReassertDecorations() override { ++DecorationsReasserted; }
   std::string Caption;
   std::string IconName;
   bool Modal = false;
@@ -135,6 +138,9 @@ public:
   bool PlacedByProgram = false;
   TSize MinSize{0, 0};
   TSize MaxSize{0, 0};
+  TBorderIcons BorderIcons;
+  TWindowState WindowState = wsNormal;
+  int DecorationsReasserted = 0;
   std::optional<std::vector<int64_t>> CardinalProperty(const std::string& Name, int32_t Count) override;
   // The window's properties as the window manager set them.
   std::map<std::string, std::vector<int64_t>> Properties;

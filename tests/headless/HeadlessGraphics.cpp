@@ -15,7 +15,7 @@ std::string RectText(const TRect& R) { return Format("%d,%d,%d,%d", R.Left, R.To
 
 int32_t THeadlessFont::CellHeight() const {
   int32_t H = std::abs(LogFont().lfHeight);
-  return H == 0 ? 16 : H;
+  return H == 0 ? DefaultHeight : H;
 }
 
 int32_t THeadlessFont::CellWidth() const {

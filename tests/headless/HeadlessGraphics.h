@@ -6,13 +6,15 @@
 #include <string>
 #include <vector>
 
-// Every character is one cell: height |lfHeight| (16 when 0), width lfWidth when given, else
+// Every character is one cell: height |lfHeight| (DefaultHeight when 0), width lfWidth when given, else
 // half the height. Ascent is three quarters of the cell.
 class THeadlessFont : public TWSFont {
 public:
   using TWSFont::TWSFont;
   int32_t CellWidth() const;
   int32_t CellHeight() const;
+  // 16 at the usual text size.
+  int32_t DefaultHeight = 16;
   // "monospace -12 bold": face, lfHeight, then bold / italic when set.
   std::string Describe() const override;
   TTextMetric GetTextMetrics() const override;

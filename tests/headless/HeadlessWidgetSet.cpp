@@ -2,6 +2,7 @@
 #include "headless/HeadlessWidgetSet.h"
 
 #include "headless/HeadlessGraphics.h"
+#include "base/SysUtils.h"
 #include "platform/Application.h"
 #include "platform/Graphics.h"
 
@@ -155,7 +156,9 @@ TModalResult THeadlessWidgetSet::PromptUser(const TMsgDlgParams& Params) {
 }
 
 TFontHandle THeadlessWidgetSet::CreateFontIndirect(const TLogFont& LogFont, const std::string& LongName) {
-  return std::make_shared<THeadlessFont>(LogFont, LongName);
+  auto Font = std::make_shared<THeadlessFont>(LogFont, LongName);
+  Font->DefaultHeight = MulDiv(16, TextScale, 100);
+  return Font;
 }
 
 TColor THeadlessWidgetSet::SysColorToRGB(TColor SysColor) {

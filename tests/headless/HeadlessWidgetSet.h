@@ -151,6 +151,8 @@ public:
   }
   std::vector<TRect> MonitorRects() override { return Monitors; }
   std::string WindowManagerName() override { return WindowManager; }
+  void SetTextScale(int32_t Percent) override { TextScale = Percent; }
+  int32_t TextScale = 100;
   std::vector<TFontFamily> FontFamilyList = {
       {"DejaVu Sans Mono", true}, {"Sans", false}, {"Monospace", true}, {"Liberation Mono", true}, {"Serif", false}};
   int32_t DesktopWheelLines = 0;

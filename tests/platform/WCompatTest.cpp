@@ -1,4 +1,5 @@
-// Desktop services on a scripted desktop: wheel lines, frame extents, work area and monitors.
+// Desktop services on a scripted desktop: wheel lines, frame extents, work area, monitors and the
+// xfwm4 decoration repair.
 #include "headless/HeadlessTest.h"
 #include "platform/Forms.h"
 #include "platform/WCompat.h"
@@ -101,6 +102,48 @@ TEST_F(WCompatTest, WithoutMonitorsTheWorkAreaStandsUncut) {
   WS.SetScreenSize({800, 600});
   EXPECT_FALSE(LoadMonitors());
   EXPECT_EQ(ScreenAreaFor(&FormAt({0, 0, 100, 100})), (TRect{0, 0, 800, 600}));
+}
+
+}  // namespace
+
+namespace {
+
+class XFWM4FixerTest : public HeadlessTest {
+protected:
+  int32_t Fixers() {
+    int32_t N = 0;
+    for (int32_t I = 0; I < App.ComponentCount(); ++I) N += dynamic_cast<TXFWM4Fixer*>(App.Components(I)) != nullptr;
+    return N;
+  }
+  // A modal window that closes as soon as it is shown.
+  void RunModal() {
+    TCustomForm Dialog(&App);
+    Dialog.OnShow = [&](TObject*) { Dialog.SetModalResult(mrOK); };
+    Dialog.ShowModal();
+  }
+};
+
+TEST_F(XFWM4FixerTest, OnlyXfwm4GetsTheRepairOncePerRunAfterEveryModalWindow) {
+  for (const char* Name : {"XFWM4", "xfwm4 ", "xfwm", "Xfwm4", "metacity", ""}) {
+    WS.WindowManager = Name;
+    AdjustMainMenu(nullptr, nullptr);
+    EXPECT_EQ(Fixers(), 0) << Name;
+  }
+  WS.WindowManager = "xfwm4";
+  AdjustMainMenu(nullptr, nullptr);
+  AdjustMainMenu(nullptr, nullptr);
+  EXPECT_EQ(Fixers(), 1);
+
+  auto* Main = App.CreateForm<TCustomForm>();
+  Main->Show();
+  auto& Native = dynamic_cast<THeadlessForm&>(THeadlessWidgetSet::NativeOf(*Main));
+  RunModal();
+  RunModal();
+  EXPECT_EQ(Native.DecorationsReasserted, 2);
+  // Not while the main window is hidden.
+  Main->Hide();
+  RunModal();
+  EXPECT_EQ(Native.DecorationsReasserted, 2);
 }
 
 }  // namespace

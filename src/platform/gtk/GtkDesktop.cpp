@@ -1,6 +1,7 @@
 // Desktop queries the GTK widget set answers from X11 and Pango: window properties and the like.
 #include "platform/gtk/GtkDesktop.h"
 
+#include "platform/gtk/GtkFont.h"
 #include "platform/gtk/GtkWidgetSet.h"
 #include "platform/gtk/GtkWrappers.h"
 
@@ -9,6 +10,8 @@
 #include <gdk/gdkx.h>
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 
 std::optional<std::vector<int64_t>> GtkCardinalProperty(GdkWindow* Window, const std::string& Name, int32_t Count) {
   if (!Window || !GDK_IS_X11_WINDOW(Window) || Count <= 0) return std::nullopt;
@@ -70,4 +73,47 @@ std::string TGtkWidgetSet::WindowManagerName() {
   if (!Screen || !GDK_IS_X11_SCREEN(Screen)) return "";
   const char* Name = gdk_x11_screen_get_window_manager_name(Screen);
   return Name ? Name : "";
+}
+
+namespace {
+
+// Scales GTK's own text on the screen while the text size is not 100 %; one per program, as the
+// screen is.
+TGObjectPtr<GtkCssProvider> TextScaleCss;
+
+// The size of the desktop's interface font in points.
+double DesktopFontPoints() {
+  TGCharPtr Name;
+  if (GtkSettings* Settings = gtk_settings_get_default()) {
+    gchar* Value = nullptr;
+    g_object_get(Settings, "gtk-font-name", &Value, nullptr);
+    Name.reset(Value);
+  }
+  PangoFontDescription* D = pango_font_description_from_string(Name ? Name.get() : "Sans 10");
+  double Size = pango_font_description_get_size(D) / double(PANGO_SCALE);
+  // An absolute size is in pixels at 96 per inch.
+  if (pango_font_description_get_size_is_absolute(D)) Size = Size * 72 / 96;
+  pango_font_description_free(D);
+  return Size > 0 ? Size : 10;
+}
+
+}  // namespace
+
+// Everything of GTK's own that has text (menus, tab labels, tool tips, its dialogs) takes the
+// scaled size; text with a font of the program's own keeps that font.
+void TGtkWidgetSet::SetTextScale(int32_t Percent) {
+  TGtkFont::SetDefaultScale(Percent);
+  GdkScreen* Screen = gdk_screen_get_default();
+  if (!Screen) return;
+  if (TextScaleCss) gtk_style_context_remove_provider_for_screen(Screen, GTK_STYLE_PROVIDER(TextScaleCss.get()));
+  TextScaleCss.reset();
+  if (Percent == 100) return;
+  // Hundredths of a point, written without the locale's decimal sign.
+  const long Hundredths = std::lround(DesktopFontPoints() * Percent);
+  const std::string Css = "* { font-size: " + std::to_string(Hundredths / 100) + "." +
+                          std::to_string(Hundredths % 100 / 10) + std::to_string(Hundredths % 10) + "pt; }";
+  TextScaleCss.reset(gtk_css_provider_new());
+  gtk_css_provider_load_from_data(TextScaleCss.get(), Css.c_str(), -1, nullptr);
+  gtk_style_context_add_provider_for_screen(Screen, GTK_STYLE_PROVIDER(TextScaleCss.get()),
+                                            GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
 }

@@ -8,8 +8,10 @@
 
 namespace {
 
-// The size of a logical font that asks for the default.
+// The size of a logical font that asks for the default, at the usual text size.
 constexpr int32_t DefaultPixelHeight = 12;
+// The program-wide text size, in percent.
+int32_t DefaultScale = 100;
 
 std::string FamilyOf(const TLogFont& LF) {
   if (!LF.lfFaceName.empty() && LF.lfFaceName != "default") return LF.lfFaceName;
@@ -17,6 +19,8 @@ std::string FamilyOf(const TLogFont& LF) {
 }
 
 }  // namespace
+
+void TGtkFont::SetDefaultScale(int32_t Percent) { DefaultScale = std::clamp(Percent, 1, 1000); }
 
 TCairoFontOptionsPtr TGtkFont::FontOptions() {
   TCairoFontOptionsPtr Options(cairo_font_options_create());
@@ -37,7 +41,7 @@ TGtkFont::TGtkFont(const TLogFont& LogFont, const std::string& LongName)
   int32_t Weight = LogFont.lfWeight > 0 ? std::clamp(LogFont.lfWeight, 100, 1000) : FW_NORMAL;
   pango_font_description_set_weight(D, static_cast<PangoWeight>(Weight));
   pango_font_description_set_style(D, LogFont.lfItalic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
-  int32_t Height = LogFont.lfHeight != 0 ? std::abs(LogFont.lfHeight) : DefaultPixelHeight;
+  int32_t Height = LogFont.lfHeight != 0 ? std::abs(LogFont.lfHeight) : DefaultPixelHeight * DefaultScale / 100;
   pango_font_description_set_absolute_size(D, Height * PANGO_SCALE);
   Measure();
   if (LogFont.lfHeight > 0 && FMetrics.tmHeight > 0 && FMetrics.tmHeight != Height) {

@@ -12,6 +12,9 @@ public:
   // Integer glyph advances, so that characters stay on the cell grid.
   static TCairoFontOptionsPtr FontOptions();
 
+  // A logical font of height 0 is drawn at Percent of the default size.
+  static void SetDefaultScale(int32_t Percent);
+
   // Pango's own form, such as "monospace Bold 12px".
   std::string Describe() const override;
   TTextMetric GetTextMetrics() const override { return FMetrics; }

@@ -31,6 +31,7 @@ public:
     Connect(Outer(), "key-release-event", G_CALLBACK(Key));
     Connect(Outer(), "realize", G_CALLBACK(Realize));
     Connect(Outer(), "drag-data-received", G_CALLBACK(DragDataReceived));
+    Connect(Outer(), "window-state-event", G_CALLBACK(WindowStateEvent));
     g_signal_connect(FInput.get(), "commit", G_CALLBACK(Commit), static_cast<TGtkControlCore*>(this));
   }
   ~TGtkForm() override {
@@ -88,6 +89,27 @@ public:
                                   GdkWindowHints(GDK_HINT_MIN_SIZE | GDK_HINT_MAX_SIZE));
   }
 
+  void SetBorderIcons(TBorderIcons Icons) override {
+    FBorderIcons = Icons;
+    ApplyBorderIcons();
+  }
+  void SetWindowState(TWindowState State) override {
+    GtkWindow* W = GTK_WINDOW(Outer());
+    if (State == wsMaximized) {
+      gtk_window_maximize(W);
+    } else if (State == wsMinimized) {
+      gtk_window_iconify(W);
+    } else {
+      gtk_window_unmaximize(W);
+      gtk_window_deiconify(W);
+    }
+  }
+  void ReassertDecorations() override {
+    GdkWindow* W = gtk_widget_get_window(Outer());
+    GdkWMDecoration Decorations{};
+    if (W && gdk_window_get_decorations(W, &Decorations)) gdk_window_set_decorations(W, Decorations);
+  }
+
   std::optional<std::vector<int64_t>> CardinalProperty(const std::string& Name, int32_t Count) override {
     return GtkCardinalProperty(gtk_widget_get_window(Outer()), Name, Count);
   }
@@ -103,6 +125,18 @@ private:
     TCustomForm* Main = Application ? Application->MainForm() : nullptr;
     if (!Main || Main == &FForm || !Main->HandleAllocated()) return nullptr;
     return GTK_WINDOW(dynamic_cast<TGtkForm&>(Main->Handle()).Outer());
+  }
+
+  // Only a window that lacks a button says so: with all of them the window manager's defaults stay.
+  void ApplyBorderIcons() {
+    GdkWindow* W = gtk_widget_get_window(Outer());
+    if (!W || (FBorderIcons.Contains(biMinimize) && FBorderIcons.Contains(biMaximize))) return;
+    // ALL together with other bits means all but those.
+    int Decorations = GDK_DECOR_ALL, Functions = GDK_FUNC_ALL;
+    if (!FBorderIcons.Contains(biMinimize)) Decorations |= GDK_DECOR_MINIMIZE, Functions |= GDK_FUNC_MINIMIZE;
+    if (!FBorderIcons.Contains(biMaximize)) Decorations |= GDK_DECOR_MAXIMIZE, Functions |= GDK_FUNC_MAXIMIZE;
+    gdk_window_set_decorations(W, GdkWMDecoration(Decorations));
+    gdk_window_set_functions(W, GdkWMFunction(Functions));
   }
 
   // Height of what sits above the client area.
@@ -164,7 +198,16 @@ private:
   }
   static void Commit(GtkIMContext*, gchar* Text, gpointer Data) { CoreData<TGtkForm>(Data)->FForm.WSKeyPress(Text); }
   static void Realize(GtkWidget* W, gpointer Data) {
-    gtk_im_context_set_client_window(CoreData<TGtkForm>(Data)->FInput.get(), gtk_widget_get_window(W));
+    auto* Self = CoreData<TGtkForm>(Data);
+    gtk_im_context_set_client_window(Self->FInput.get(), gtk_widget_get_window(W));
+    Self->ApplyBorderIcons();
+  }
+  static gboolean WindowStateEvent(GtkWidget*, GdkEventWindowState* E, gpointer Data) {
+    GdkWindowState S = E->new_window_state;
+    CoreData<TGtkForm>(Data)->FForm.WSWindowStateChanged((S & GDK_WINDOW_STATE_ICONIFIED)   ? wsMinimized
+                                                         : (S & GDK_WINDOW_STATE_MAXIMIZED) ? wsMaximized
+                                                                                            : wsNormal);
+    return FALSE;
   }
   static void DragDataReceived(GtkWidget*, GdkDragContext*, gint, gint, GtkSelectionData* Selection, guint, guint,
                                gpointer Data) {
@@ -180,6 +223,7 @@ private:
 
   TCustomForm& FForm;
   bool FStayOnTop = false;
+  TBorderIcons FBorderIcons{biSystemMenu, biMinimize, biMaximize};
   bool FPlacedByProgram = false;
   GtkWidget* FBox;
   TGObjectPtr<GtkIMContext> FInput;

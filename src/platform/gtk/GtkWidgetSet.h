@@ -68,6 +68,7 @@ public:
   std::optional<std::vector<int64_t>> RootCardinalProperty(const std::string& Name, int32_t Count) override;
   std::vector<TRect> MonitorRects() override;
   std::string WindowManagerName() override;
+  void SetTextScale(int32_t Percent) override;
   // End of the desktop --------------------------------------------------------------------------
 
   // PDF jobs to a file or a printer (GtkPrinter.cpp).

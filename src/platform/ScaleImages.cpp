@@ -1,9 +1,10 @@
 // ScaleImagesSize: image lists under a component follow a window's scale, always from their first size.
-#include "app/ScaleImages.h"
+#include "platform/ScaleImages.h"
 
 #include "base/SysUtils.h"
 #include "platform/Application.h"
 #include "platform/ImgList.h"
+#include "platform/Menus.h"
 
 #include <map>
 #include <set>
@@ -25,10 +26,18 @@ public:
   void Scale(TComponent& Component, int32_t M, int32_t D, std::set<TImageList*>& Scaled) {
     for (int32_t I = 0; I < Component.ComponentCount(); ++I) {
       TComponent* C = Component.Components(I);
-      if (auto* List = dynamic_cast<TImageList*>(C))
+      if (auto* List = dynamic_cast<TImageList*>(C)) {
         HandleImageList(*List, M, D, Scaled);
-      else
+      } else if (auto* Menu = dynamic_cast<TMenu*>(C)) {
+        // The menu's list may belong to another component (the shared images).
+        if (TImageList* Images = Menu->Images()) {
+          HandleImageList(*Images, M, D, Scaled);
+          // Its items draw their images again at the new size.
+          Menu->SetImages(Images);
+        }
+      } else {
         Scale(*C, M, D, Scaled);
+      }
     }
   }
 
