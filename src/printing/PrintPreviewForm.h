@@ -3,7 +3,7 @@
 #pragma once
 
 #include "base/Types.h"
-#include "platform/Forms.h"
+#include "platform/FixForm.h"
 #include "platform/WSPrinters.h"
 
 #include <cstdint>
@@ -68,7 +68,7 @@ struct TPrintSettings {
   double AspectRatio = 0;
 };
 
-class TPrintPreviewForm : public TCustomForm {
+class TPrintPreviewForm : public THelpForm {
 public:
   // Settings belong to the caller (the print preview component) and outlive the window.
   TPrintPreviewForm(TComponent* AOwner, TPrintSettings& Settings);

@@ -30,7 +30,7 @@ void DottedLine(TCanvas& C, int32_t X, int32_t Y, int32_t Length, bool Across) {
 }  // namespace
 
 TPrintPreviewForm::TPrintPreviewForm(TComponent* AOwner, TPrintSettings& Settings)
-    : TCustomForm(AOwner), FSettings(Settings) {
+    : THelpForm(AOwner), FSettings(Settings) {
   TFlagScope Lockout(LockoutDoChange);
   SetCaption("Print Preview");
   SetBounds(0, 0, 643, 380);

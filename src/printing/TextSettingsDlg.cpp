@@ -13,7 +13,7 @@ constexpr int32_t DialogHeight = 160;
 
 }  // namespace
 
-TTextSettingsDlg::TTextSettingsDlg(TComponent* AOwner) : TCustomForm(AOwner) {
+TTextSettingsDlg::TTextSettingsDlg(TComponent* AOwner) : TFixForm(AOwner) {
   SetCaption("Printing");
   // A fixed dialog border: the size cannot change, and the window goes to the screen's centre.
   SetSizeLimits({DialogWidth, DialogHeight}, {DialogWidth, DialogHeight});

@@ -1,7 +1,7 @@
 // TTextSettingsDlg: the "Printing" dialog for the text layout's columns, column gap and wrap.
 #pragma once
 
-#include "platform/Forms.h"
+#include "platform/FixForm.h"
 
 #include <vector>
 
@@ -10,7 +10,7 @@ class TCheckBox;
 class TPanel;
 class TSpinBox;
 
-class TTextSettingsDlg : public TCustomForm {
+class TTextSettingsDlg : public TFixForm {
 public:
   explicit TTextSettingsDlg(TComponent* AOwner);
 

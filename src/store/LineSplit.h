@@ -69,7 +69,7 @@ private:
       Mask |= uint64_t(Bits) << K;
     }
 #endif
-    for (; K < 64 && At + K < End; ++K)
+    for (; K < 64 && K < End - At; ++K)
       if (At[K] == '\n' || At[K] == '\r') Mask |= uint64_t(1) << K;
     return Mask;
   }
@@ -83,7 +83,7 @@ private:
     uint64_t Mask = BreakMask(Window, End);
     const char* Stop;
     for (;;) {
-      while (Mask == 0 && Window + 64 < End) Mask = BreakMask(Window += 64, End);
+      while (Mask == 0 && End - Window > 64) Mask = BreakMask(Window += 64, End);
       Stop = Mask ? Window + __builtin_ctzll(Mask) : End;
       const bool IsCR = Stop != End && *Stop == '\r';
       // A break byte that ends the bytes so far may yet be followed by its partner.
