@@ -48,8 +48,9 @@ TTabbedMainText::TTabbedMainText(TComponent* AOwner) : TFixForm(AOwner) {
   CreateToolBar();
   CreateStatusBar();
   CreatePageControl();
-  CreateDesktopComponents();
+  // The print layout first: the stored font reaches it as the desktop components read it.
   CreatePrintComponents();
+  CreateDesktopComponents();
   OpenDialog = new TOpenDialog(this);
   OpenDialog->SetName("OpenDialog");
   OpenDialog->SetFilter(OpenFilter);

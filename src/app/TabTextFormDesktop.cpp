@@ -11,6 +11,8 @@
 #include "platform/ComCtrls.h"
 #include "platform/Menus.h"
 #include "platform/WCompat.h"
+#include "printing/TextPrintPreview.h"
+#include "text/FixFnt.h"
 
 void TTabbedMainText::CreateDesktopComponents() {
   Project = new TProject(this);
@@ -55,6 +57,7 @@ void TTabbedMainText::FontItemClick(TObject*) {
 
 void TTabbedMainText::FixedFontDialogChange(TObject*) {
   for (TTabSheet* Sheet : Sheets()) MemoOf(Sheet)->SetFixedFont(FixedFontDialog->FixedFont());
+  FixedFontDialog->FixedFont().CopyTo(TextPrintPreview->Font());
 }
 
 void TTabbedMainText::ChangeZoom(TObject* Sender) {

@@ -8,6 +8,7 @@
 #include "platform/StaticCtrls.h"
 #include "platform/StdCtrls.h"
 #include "platform/ToolBar.h"
+#include "printing/TextPrintPreview.h"
 
 #include <gtest/gtest.h>
 
@@ -216,6 +217,9 @@ TEST_F(FontMenuTest, OkChangesEveryOpenTabAndTheTabsOpenedLater) {
   Form->TabbedNewExecute(nullptr);
   ASSERT_EQ(TabCount(), 3);
   for (int32_t I = 0; I < TabCount(); ++I) EXPECT_EQ(Described(Memo(I).FixedFont()), "monospace 12 bold") << I;
+  // The print layout takes the new font too.
+  EXPECT_EQ(Form->TextPrintPreview->Font().Name(), "monospace");
+  EXPECT_TRUE(Form->TextPrintPreview->Font().Style().Contains(fsBold));
 }
 
 TEST_F(FontMenuTest, CancelChangesNothing) {
@@ -245,6 +249,7 @@ TEST_F(FontMenuTest, TheChosenFontIsStoredBesideOtherSettingsAndTakenAtTheNextSt
   Form = App.CreateForm<TTabbedMainText>();
   Form->Show();
   EXPECT_EQ(Described(Active().FixedFont()), "Liberation Mono 12 bold");
+  EXPECT_EQ(Form->TextPrintPreview->Font().Name(), "Liberation Mono");
 }
 
 TEST_F(FontMenuTest, StoredValuesThatMakeNoFontAreSkipped) {
