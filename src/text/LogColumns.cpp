@@ -2,9 +2,26 @@
 #include "text/LogColumns.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace {
+
+// The length of the leading run of P[0, Room) that holds neither a tab nor a non-ASCII byte,
+// eight bytes a step: widths of long plain lines are asked for every line a log takes in.
+size_t PlainRun(const unsigned char* P, size_t Room) {
+  constexpr uint64_t Ones = 0x0101010101010101ULL, Highs = 0x8080808080808080ULL;
+  size_t Run = 0;
+  for (; Room - Run >= 8; Run += 8) {
+    uint64_t W;
+    std::memcpy(&W, P + Run, 8);
+    const uint64_t Tabs = W ^ (Ones * '\t');
+    if ((W | ((Tabs - Ones) & ~Tabs)) & Highs) break;
+  }
+  while (Run < Room && P[Run] < 0x80 && P[Run] != '\t') ++Run;
+  return Run;
+}
 
 bool IsContinuation(unsigned char B) { return (B & 0xC0) == 0x80; }
 
@@ -66,8 +83,7 @@ TCellStop WalkCells(std::string_view Line, int32_t TabSpacing, TCellStop From, s
     // allow. The last plain byte before a non-ASCII one is walked as a cell of its own, since
     // combining marks may follow it.
     size_t Room = std::min({N - W.Pos, ByteLimit - W.Pos, static_cast<size_t>(CellLimit - W.Cells)});
-    size_t Run = 0;
-    while (Run < Room && P[W.Pos + Run] < 0x80 && P[W.Pos + Run] != '\t') ++Run;
+    size_t Run = PlainRun(P + W.Pos, Room);
     if (Run > 0 && W.Pos + Run < N && P[W.Pos + Run] >= 0x80) --Run;
     if (Run > 0) {
       W.Pos += Run;
