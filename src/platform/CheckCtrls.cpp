@@ -1,37 +1,41 @@
 // Drawn choice controls of dialogs: a check box and a group of radio items.
 #include "platform/CheckCtrls.h"
 
+#include "platform/FixForm.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
-constexpr int32_t MarkSize = 13;
+// The side of a mark grows with the program's text size, as the caption beside it does.
+int32_t MarkSize() { return std::max(13 * ApplicationScale / 100, 9); }
 
-int32_t MarkTop(int32_t Top, int32_t Height) { return Top + (Height - MarkSize) / 2; }
+int32_t MarkTop(int32_t Top, int32_t Height) { return Top + (Height - MarkSize()) / 2; }
 
 // The square of a check box, centred on a row of Height pixels at Left; Filled marks it ticked
 // with a smaller inner square.
 void DrawMark(TCanvas& Canvas, int32_t Left, int32_t Top, int32_t Height, bool Filled) {
-  TRect Box{Left, MarkTop(Top, Height), Left + MarkSize, MarkTop(Top, Height) + MarkSize};
+  TRect Box{Left, MarkTop(Top, Height), Left + MarkSize(), MarkTop(Top, Height) + MarkSize()};
   DrawBevel(Canvas, Box, bvLowered, 1);
   Canvas.Brush().SetColor(clWindow);
   Canvas.FillRect(Box);
   if (!Filled) return;
   Canvas.Brush().SetColor(clWindowText);
-  Canvas.FillRect({Box.Left + 2, Box.Top + 2, Box.Right - 2, Box.Bottom - 2});
+  const int32_t Inner = MarkSize() * 2 / 13;
+  Canvas.FillRect({Box.Left + Inner, Box.Top + Inner, Box.Right - Inner, Box.Bottom - Inner});
 }
 
-// A disc of Size pixels across, Inset pixels inside the square of side MarkSize at Left, Top:
+// A disc of Size pixels across, Inset pixels inside the square of side MarkSize() at Left, Top:
 // one row of pixels at a time, each as wide as the circle's chord through the row's middle.
 void FillDisc(TCanvas& Canvas, int32_t Left, int32_t Top, int32_t Inset, TColor Color) {
-  const int32_t Size = MarkSize - 2 * Inset;
+  const int32_t Size = MarkSize() - 2 * Inset;
   Canvas.Brush().SetColor(Color);
   for (int32_t I = 0; I < Size; ++I) {
     const int32_t Dy = 2 * I + 1 - Size;
     const auto Chord = static_cast<int32_t>(std::lround(std::sqrt(static_cast<double>(Size * Size - Dy * Dy))));
     const int32_t Side = Inset + (Size - Chord + 1) / 2;
-    Canvas.FillRect({Left + Side, Top + Inset + I, Left + MarkSize - Side, Top + Inset + I + 1});
+    Canvas.FillRect({Left + Side, Top + Inset + I, Left + MarkSize() - Side, Top + Inset + I + 1});
   }
 }
 
@@ -40,7 +44,7 @@ void DrawRound(TCanvas& Canvas, int32_t Left, int32_t Top, int32_t Height, bool 
   const int32_t BoxTop = MarkTop(Top, Height);
   FillDisc(Canvas, Left, BoxTop, 0, clBtnShadow);
   FillDisc(Canvas, Left, BoxTop, 1, clWindow);
-  if (Filled) FillDisc(Canvas, Left, BoxTop, 4, clWindowText);
+  if (Filled) FillDisc(Canvas, Left, BoxTop, MarkSize() * 4 / 13, clWindowText);
 }
 
 }  // namespace
@@ -73,7 +77,7 @@ void TCheckBox::Paint() {
   DrawMark(Canvas(), 0, 0, R.Height(), FChecked);
   Canvas().Font().SetColor(IsEnabled() ? clBtnText : clGrayText);
   Canvas().Brush().SetStyle(bsClear);
-  const int32_t TextLeft = MarkSize + 6;
+  const int32_t TextLeft = MarkSize() + 6;
   const TSize E = Canvas().TextExtent(StripMnemonic(Caption()));
   const int32_t TextTop = (R.Height() - E.cy) / 2;
   DrawMnemonicCaption(Canvas(), TextLeft, TextTop, Caption());
@@ -160,7 +164,7 @@ void TRadioGroup::Paint() {
     DrawRound(Canvas(), Item.Left, Item.Top, Item.Height(), I == FItemIndex);
     Canvas().Brush().SetStyle(bsClear);
     const TSize E = Canvas().TextExtent(StripMnemonic(FItems[static_cast<size_t>(I)]));
-    const int32_t TextLeft = Item.Left + MarkSize + 4, TextTop = Item.Top + (Item.Height() - E.cy) / 2;
+    const int32_t TextLeft = Item.Left + MarkSize() + 4, TextTop = Item.Top + (Item.Height() - E.cy) / 2;
     DrawMnemonicCaption(Canvas(), TextLeft, TextTop, FItems[static_cast<size_t>(I)]);
     Canvas().Brush().SetStyle(bsSolid);
     if (I == std::max(FItemIndex, 0)) DrawFocus({TextLeft - 2, TextTop - 1, TextLeft + E.cx + 2, TextTop + E.cy + 1});

@@ -1,5 +1,6 @@
 // Tests of the drawn dialog controls: mnemonic markers, check boxes and radio groups under the mouse and keys.
 #include "platform/CheckCtrls.h"
+#include "platform/FixForm.h"
 
 #include "headless/HeadlessTest.h"
 #include "platform/DialogNav.h"
@@ -84,6 +85,27 @@ TEST_F(CheckCtrls, RadioItemsAreDrawnRoundWithADotOnTheChosenOne) {
   EXPECT_LT(Ring[0], Ring[6]);
   EXPECT_EQ(Ring[6], 13);
   EXPECT_EQ(Rows(Records, "clWindowText").size(), 5u) << "one dot";
+}
+
+// A check box's square grows with the program's text size, as its caption does.
+TEST_F(CheckCtrls, TheMarkFollowsTheTextSize) {
+  Box->SetBounds(0, 0, 240, 40);
+  // The white inside of the square, which a one-pixel bevel frames.
+  auto MarkSide = [&] {
+    for (const std::string& R : WS.PaintRect(*Box, {0, 0, 240, 40})) {
+      int L, T, Ri, B;
+      char Name[32];
+      if (std::sscanf(R.c_str(), "FillRect %d,%d,%d,%d %31s", &L, &T, &Ri, &B, Name) == 5 &&
+          std::string(Name) == "clWindow")
+        return Ri - L + 2;
+    }
+    return -1;
+  };
+  EXPECT_EQ(MarkSide(), 13);
+  ApplicationScale = 200;
+  const int Doubled = MarkSide();
+  ApplicationScale = 100;
+  EXPECT_EQ(Doubled, 26);
 }
 
 }  // namespace
