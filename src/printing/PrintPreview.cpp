@@ -4,7 +4,22 @@
 #include "platform/Application.h"
 #include "platform/Printers.h"
 
+#include <algorithm>
+#include <climits>
 #include <memory>
+
+namespace {
+
+// The highest page Choice names; every page when it names none.
+int32_t LastPageChosen(const TPrintDialogParams& Choice) {
+  if (Choice.PrintRange == prAllPages) return INT32_MAX;
+  if (Choice.PageRanges.empty()) return Choice.ToPage;
+  int32_t Last = 0;
+  for (const auto& Range : Choice.PageRanges) Last = std::max(Last, Range.second);
+  return Last;
+}
+
+}  // namespace
 
 TPrintPreview::TPrintPreview(TComponent* AOwner) : TComponent(AOwner) {}
 
@@ -47,14 +62,15 @@ void TPrintPreview::Show() {
 
 void TPrintPreview::Print() {
   SetupPreviewForm();
-  CountAllPages();
+  // The print dialog offers the whole range.
+  CountPagesUpTo(INT32_MAX);
   FPreviewForm->PrintTitle = PrintTitle;
   FPreviewForm->Print();
 }
 
 void TPrintPreview::PrintPages(const TPrintDialogParams& Choice) {
   SetupPreviewForm();
-  CountAllPages();
+  CountPagesUpTo(LastPageChosen(Choice));
   FPreviewForm->PrintTitle = PrintTitle;
   FPreviewForm->DoPrint(Choice);
 }

@@ -62,9 +62,9 @@ protected:
   virtual void ReadBack(TObject* Sender);
   virtual void DoShowPreview(TObject* Sender, TExportableCanvas& Canvas, int32_t X, int32_t Y, int32_t AWidth,
                              int32_t AHeight, int32_t APage, bool OnPrinter);
-  // Makes MaxPages the whole page count before printing, when finding it costs more than
-  // what the window shows needs.
-  virtual void CountAllPages() {}
+  // Before printing, makes MaxPages the page count, or Limit when there are more: finding the
+  // whole count may cost more than the pages printed need.
+  virtual void CountPagesUpTo(int32_t /*Limit*/) {}
   void Notification(TComponent* AComponent, TOperation Operation) override;
   // Makes the window from the stored settings unless it exists.
   void SetupPreviewForm();

@@ -90,8 +90,8 @@ void TTextPrintPreview::ReadBack(TObject* Sender) {
   TPrintPreview::ReadBack(Sender);
 }
 
-void TTextPrintPreview::CountAllPages() {
-  if (FLines) SetMaxPages(FFlow.PageCount());
+void TTextPrintPreview::CountPagesUpTo(int32_t Limit) {
+  if (FLines) SetMaxPages(Limit == INT32_MAX ? FFlow.PageCount() : FFlow.PageCountUpTo(Limit));
 }
 
 void TTextPrintPreview::SizeSurfaceFont(TExportableCanvas& Canvas, double RowPitch, int32_t ColWidth) {

@@ -43,7 +43,7 @@ public:
                      int32_t AHeight, int32_t APage, bool OnPrinter) override;
 
 protected:
-  void CountAllPages() override;
+  void CountPagesUpTo(int32_t Limit) override;
 
 private:
   // Asks the window to recompute, when there is one.

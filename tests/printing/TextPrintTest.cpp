@@ -129,6 +129,25 @@ TEST_F(TextPrint, PrintsOnlyTheChosenPagesEachOnce) {
   EXPECT_EQ(TextsOf(Device.Pages[1]).front().Text, "line 120");
 }
 
+// Printing named pages of a long wrapped text counts pages no further than the last one named,
+// so a few pages of a huge document cost what they cost in a small one.
+TEST_F(TextPrint, NamedPagesAreCountedOnlyAsFarAsTheLastOne) {
+  Fill(20000);
+  Preview.SetColumns(2);
+  Preview.SetLines(&Lines);
+  TPrintDialogParams Choice;
+  Choice.PrintRange = prPageNums;
+  Choice.PageRanges = {{3, 3}, {2, 2}};
+  Preview.PrintPages(Choice);
+  ASSERT_EQ(Device.Pages.size(), 2u);
+  EXPECT_EQ(TextsOf(Device.Pages[0]).front().Text, "line 120");
+  EXPECT_EQ(Preview.MaxPages(), 3);
+  Choice.PageRanges = {{160, 170}};
+  Preview.PrintPages(Choice);
+  EXPECT_EQ(Device.Pages.size(), 10u) << "the text ends on page 167";
+  EXPECT_EQ(Preview.MaxPages(), 167);
+}
+
 TEST_F(TextPrint, NothingToPrintIsSaidAndStartsNoJob) {
   Fill(10);
   Device.PrintDialogAnswers.push_back([](TPrintDialogParams& P) {
