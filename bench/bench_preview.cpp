@@ -6,6 +6,7 @@
 // the editor's text view; the preview reads it with its tabs expanded, as printing does. Drawing
 // goes through the headless widget set onto a canvas that only counts what it is given.
 #include "CountingPaint.h"
+#include "TableView.h"
 #include "base/Streams.h"
 #include "headless/HeadlessWidgetSet.h"
 #include "platform/Application.h"
@@ -51,30 +52,10 @@ struct TScene {
     App = std::make_unique<TApplication>(nullptr);
     Application = App.get();
     TMemoryStream Text;
-    char Line[96];
-    Text.SetSize(int64_t(TextLines) * 80);
-    Text.Seek(0, soBeginning);
-    for (int32_t I = 0; I < TextLines; ++I) {
-      int N = std::snprintf(Line, sizeof Line, "%09d\t%-12s\t%10.3f\t%8d\t%-24s\t%11d\n", I,
-                            ("item" + std::to_string(I % 9973)).c_str(), (I % 100000) / 7.0, I % 65536,
-                            "ABCDEFGHIJKLMNOPQRST", static_cast<int>(int64_t(I) * 7 % 99999989));
-      Text.WriteBuffer(Line, N);
-    }
-    Text.SetSize(Text.Seek(0, soCurrent));
+    WriteTableText(Text, TextLines);
     Form = std::make_unique<TCustomForm>(nullptr);
     Form->SetBounds(0, 0, 1920, 1080);
-    Log = new TLog(Form.get());
-    Log->SetParent(Form.get());
-    Log->SetAlign(alClient);
-    Log->SetAutoScroll(false);
-    Log->SetMaxLines(0);
-    TFixedFont Cells;
-    Cells.SetSize("8 x 16");
-    Log->SetFixedFont(Cells);
-    Form->Show();
-    Text.Seek(0, soBeginning);
-    Log->Lines().SetRecordUndo(false);
-    Log->Lines().LoadFromStream(Text);
+    Log = MakeTableView(*Form, Text);
     Lines.SetLog(Log);
     PaintCounting(*Log, true);  // the first paint measures every line; not part of a repaint
   }

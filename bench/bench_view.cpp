@@ -6,6 +6,7 @@
 // The text is generated in memory (80-byte tabular lines, as bench/run.sh makes them) and drawn
 // through the headless widget set onto a canvas that only counts what it is given.
 #include "CountingPaint.h"
+#include "TableView.h"
 #include "base/Streams.h"
 #include "headless/HeadlessWidgetSet.h"
 #include "platform/Forms.h"
@@ -40,30 +41,10 @@ struct TScene {
 
   TScene() {
     WidgetSet = &WS;
-    char Line[96];
-    Text.SetSize(int64_t(TextLines) * 80);
-    Text.Seek(0, soBeginning);
-    for (int32_t I = 0; I < TextLines; ++I) {
-      int N = std::snprintf(Line, sizeof Line, "%09d\t%-12s\t%10.3f\t%8d\t%-24s\t%11d\n", I,
-                            ("item" + std::to_string(I % 9973)).c_str(), (I % 100000) / 7.0, I % 65536,
-                            "ABCDEFGHIJKLMNOPQRST", static_cast<int>(int64_t(I) * 7 % 99999989));
-      Text.WriteBuffer(Line, N);
-    }
-    Text.SetSize(Text.Seek(0, soCurrent));
+    WriteTableText(Text, TextLines);
     Form = std::make_unique<TCustomForm>(nullptr);
     Form->SetBounds(0, 0, ScreenWidth, ScreenHeight);
-    Log = new TLog(Form.get());
-    Log->SetParent(Form.get());
-    Log->SetAlign(alClient);
-    Log->SetAutoScroll(false);
-    Log->SetMaxLines(0);
-    TFixedFont Cells;
-    Cells.SetSize("8 x 16");
-    Log->SetFixedFont(Cells);
-    Form->Show();
-    Text.Seek(0, soBeginning);
-    Log->Lines().SetRecordUndo(false);
-    Log->Lines().LoadFromStream(Text);
+    Log = MakeTableView(*Form, Text);
     Log->Lines().SetRecordUndo(true);
   }
   ~TScene() {
