@@ -11,6 +11,8 @@ int32_t ApplicationScale = 100;
 
 int32_t TFixForm::GetCurrentPPIScreen() { return RequireWidgetSet().ScreenPixelsPerInch(); }
 
+int32_t TFixForm::Scale96(int32_t Value) const { return MulDivRound(Value, PixelsPerInch(), 96); }
+
 std::unique_ptr<TWSWinControl> TFixForm::CreateHandle() {
   FFixThisForm = FixAllForms && (!Application || Application->ModalLevel() == 0);
   ApplyFix();
@@ -27,18 +29,20 @@ void TFixForm::ApplyFix() {
 
 // Scaled before it appears, so that the window is never seen at its old size.
 void TFixForm::SetVisible(bool Value) {
-  if (Value && !Visible()) {
-    int32_t Target = MulDiv(GetCurrentPPIScreen(), ApplicationScale, 100);
-    ChangeScale(Target, PixelsPerInch());
-    SetPixelsPerInch(Target);
-  }
+  if (Value && !Visible()) FollowTextSize();
   TCustomForm::SetVisible(Value);
 }
 
+void TFixForm::FollowTextSize() { ChangeScale(MulDiv(GetCurrentPPIScreen(), ApplicationScale, 100), PixelsPerInch()); }
+
 // The images first: the tool bar lays its buttons out for their new size.
 void TFixForm::ChangeScale(int32_t M, int32_t D) {
+  if (M == D || D == 0) return;
   ScaleImagesSize(*this, M, D);
   TCustomForm::ChangeScale(M, D);
+  SetPixelsPerInch(MulDivRound(PixelsPerInch(), M, D));
+  // A layout computed in code ran while the window grew, still at the old scale.
+  Resize();
 }
 
 void THelpForm::DoShow() {

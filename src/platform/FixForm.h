@@ -28,9 +28,14 @@ public:
   // A window hidden while the text size changed catches up as it is shown; a new window starts
   // at the current size the same way, from the 96 pixels per inch it is laid out for.
   void SetVisible(bool Value) override;
+  // The same catching up ahead of showing, for a window that is placed by its size.
+  void FollowTextSize();
   // Controls, fonts and the window's image lists by M / D.
   void ChangeScale(int32_t M, int32_t D) override;
   static int32_t GetCurrentPPIScreen();
+  // A length laid out at 96 pixels per inch, at the window's present scale; for layouts computed
+  // in code, which the scaling of controls cannot reach.
+  int32_t Scale96(int32_t Value) const;
 
 protected:
   std::unique_ptr<TWSWinControl> CreateHandle() override;

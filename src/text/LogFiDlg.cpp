@@ -110,7 +110,7 @@ TLogFindDlg::~TLogFindDlg() {
   if (LogFindDlg == this) LogFindDlg = nullptr;
 }
 
-int32_t TLogFindDlg::LayoutHeight() const { return FIsReplace ? ReplaceLayoutHeight : FindLayoutHeight; }
+int32_t TLogFindDlg::LayoutHeight() const { return Scale96(FIsReplace ? ReplaceLayoutHeight : FindLayoutHeight); }
 
 void TLogFindDlg::SetIsReplace(bool Value) {
   if (Value == FIsReplace) return;
@@ -132,29 +132,31 @@ void TLogFindDlg::KeepOnScreen() {
 // and Tab buttons keep to the bottom; the edits share what is left above them.
 void TLogFindDlg::FormResize(TObject*) {
   const int32_t W = Width(), H = Height();
-  const int32_t ButtonLeft = W - ButtonWidth - 8;
-  FindNext->SetBounds(ButtonLeft, 8, ButtonWidth, ButtonHeight);
-  Replace->SetBounds(ButtonLeft, 8 + ButtonStep, ButtonWidth, ButtonHeight);
-  ReplaceAll->SetBounds(ButtonLeft, 8 + 2 * ButtonStep, ButtonWidth, ButtonHeight);
+  auto S = [this](int32_t V) { return Scale96(V); };
+  const int32_t Gap = S(8), BW = S(ButtonWidth), BH = S(ButtonHeight), Step = S(ButtonStep);
+  const int32_t ButtonLeft = W - BW - Gap;
+  FindNext->SetBounds(ButtonLeft, Gap, BW, BH);
+  Replace->SetBounds(ButtonLeft, Gap + Step, BW, BH);
+  ReplaceAll->SetBounds(ButtonLeft, Gap + 2 * Step, BW, BH);
   const TButton* Above = FIsReplace ? ReplaceAll : FindNext;
-  Cancel->SetBounds(ButtonLeft, Above->Top() + ButtonStep, ButtonWidth, ButtonHeight);
+  Cancel->SetBounds(ButtonLeft, Above->Top() + Step, BW, BH);
 
-  const int32_t Left = 8, Right = ButtonLeft - 8;
-  NewLine->SetBounds(Left, H - 8 - ButtonHeight, ButtonWidth, ButtonHeight);
-  Tab->SetBounds(Left + ButtonWidth + 6, H - 8 - ButtonHeight, ButtonWidth, ButtonHeight);
-  WholeWord->SetBounds(Left, H - 85, 180, 20);
-  MatchCase->SetBounds(Left, H - 61, 180, 20);
-  Direction->SetBounds(Right - 130, H - 85, 130, 46);
+  const int32_t Left = Gap, Right = ButtonLeft - Gap;
+  NewLine->SetBounds(Left, H - Gap - BH, BW, BH);
+  Tab->SetBounds(Left + BW + S(6), H - Gap - BH, BW, BH);
+  WholeWord->SetBounds(Left, H - S(85), S(180), S(20));
+  MatchCase->SetBounds(Left, H - S(61), S(180), S(20));
+  Direction->SetBounds(Right - S(130), H - S(85), S(130), S(46));
 
-  Label1->SetBounds(Left, 8, Right - Left, 17);
-  Label2->SetBounds(Left, (Label1->Top() + WholeWord->Top()) / 2, Right - Left, 17);
-  const int32_t EditTop = Label1->Top() + Label1->Height() + 2;
+  Label1->SetBounds(Left, Gap, Right - Left, S(17));
+  Label2->SetBounds(Left, (Label1->Top() + WholeWord->Top()) / 2, Right - Left, S(17));
+  const int32_t EditTop = Label1->Top() + Label1->Height() + S(2);
   // Without the replace edit the find edit takes its room too.
-  const int32_t FindBottom = (FIsReplace ? Label2->Top() : WholeWord->Top()) - 2;
+  const int32_t FindBottom = (FIsReplace ? Label2->Top() : WholeWord->Top()) - S(2);
   FindText->SetBounds(Left, EditTop, Right - Left, FindBottom - EditTop);
-  const int32_t ReplaceTop = Label2->Top() + Label2->Height() + 2;
-  ReplaceText->SetBounds(Left, ReplaceTop, Right - Left, WholeWord->Top() - 2 - ReplaceTop);
-  SetSizeLimits({MinWidth, LayoutHeight()}, {0, FIsReplace ? 0 : LayoutHeight()});
+  const int32_t ReplaceTop = Label2->Top() + Label2->Height() + S(2);
+  ReplaceText->SetBounds(Left, ReplaceTop, Right - Left, WholeWord->Top() - S(2) - ReplaceTop);
+  SetSizeLimits({S(MinWidth), LayoutHeight()}, {0, FIsReplace ? 0 : LayoutHeight()});
 }
 
 void TLogFindDlg::DoShow() {

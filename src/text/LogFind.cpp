@@ -126,6 +126,7 @@ bool TLogFindDialog::Execute() {
   TLogFindDlg& Form = LoadDialog();
   Form.SetIsReplace(dynamic_cast<TLogReplaceDialog*>(this) != nullptr);
   Form.OnFindNext = [this](TObject* Sender) { DoFind(Sender); };
+  Form.FollowTextSize();
   PlaceDialog(Form);
   Form.SetActiveControl(Form.FindText);
   // Showing a visible window again raises it and gives it the focus.

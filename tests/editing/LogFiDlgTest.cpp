@@ -26,7 +26,10 @@ protected:
     Log->SetParent(Panel);
     Log->SetFocus();
   }
-  ~LogFiDlg() override { ::EditLogMacro.reset(); }
+  ~LogFiDlg() override {
+    ::EditLogMacro.reset();
+    ApplicationScale = 100;
+  }
 
   // Opens the window as Ctrl+F (or Ctrl+R) does and gives it the keyboard.
   TLogFindDlg& Open(bool Replace) {
@@ -321,6 +324,40 @@ TEST_F(LogFiDlg, HideAndDisableOptionsActOnTheirControls) {
     EXPECT_TRUE(C.Control->Visible() && C.Control->Enabled());
     EXPECT_EQ(Finder.Options(), TFindOptions{frDown});
   }
+}
+
+// The layout is computed in code, so it must take the text size itself: at its first showing at a
+// larger size, and when the size changes while the window is open.
+TEST_F(LogFiDlg, TheLayoutFollowsTheTextSize) {
+  Form->SetBoundsRect({600, 100, 1280, 500});
+  TLogFindDlg& Dlg = Open(true);
+  const std::vector<TControl*> Controls = {Dlg.Label1, Dlg.FindText, Dlg.Label2,    Dlg.ReplaceText, Dlg.WholeWord,
+                                           Dlg.MatchCase, Dlg.Direction, Dlg.NewLine, Dlg.Tab, Dlg.FindNext,
+                                           Dlg.Replace, Dlg.ReplaceAll, Dlg.Cancel};
+  std::vector<TRect> AtHundred;
+  for (TControl* C : Controls) AtHundred.push_back(C->BoundsRect());
+  auto ExpectScaled = [&](int32_t Percent) {
+    for (size_t I = 0; I < Controls.size(); ++I) {
+      SCOPED_TRACE(I);
+      const TRect& R = AtHundred[I];
+      const TRect Now = Controls[I]->BoundsRect();
+      EXPECT_NEAR(Now.Left, R.Left * Percent / 100, 2);
+      EXPECT_NEAR(Now.Top, R.Top * Percent / 100, 2);
+      EXPECT_NEAR(Now.Right, R.Right * Percent / 100, 2);
+      EXPECT_NEAR(Now.Bottom, R.Bottom * Percent / 100, 2);
+    }
+  };
+  Key(VK_ESCAPE);
+  ASSERT_FALSE(Dlg.Visible());
+  ApplicationScale = 150;
+  Open(true);
+  ExpectScaled(150);
+  // Placed by its grown size: the right edge stays on the screen.
+  EXPECT_LE(Dlg.Left() + Dlg.Width(), RequireWidgetSet().ScreenSize().cx);
+  // What the Options menu does to every open window.
+  ApplicationScale = 200;
+  Dlg.ChangeScale(192, Dlg.PixelsPerInch());
+  ExpectScaled(200);
 }
 
 }  // namespace
