@@ -17,6 +17,39 @@
 
 namespace {
 
+// Items are a few bytes each, and a call to memmove or memset costs more than moving them. Every
+// byte is loaded before any is stored, so that a move onto overlapping bytes is right, as with
+// memmove; nothing outside [To, To + N) is written.
+inline void MoveItem(char* To, const char* From, size_t N) {
+  auto Pair = [&]<size_t W>() {
+    char Head[W], Tail[W];
+    std::memcpy(Head, From, W);
+    std::memcpy(Tail, From + N - W, W);
+    std::memcpy(To, Head, W);
+    std::memcpy(To + N - W, Tail, W);
+  };
+  if (N >= 16) {
+    if (N <= 32) Pair.template operator()<16>();
+    else std::memmove(To, From, N);
+  } else if (N >= 8) {
+    Pair.template operator()<8>();
+  } else if (N >= 4) {
+    Pair.template operator()<4>();
+  } else if (N > 0) {
+    const char A = From[0], B = From[N / 2], C = From[N - 1];
+    To[0] = A;
+    To[N / 2] = B;
+    To[N - 1] = C;
+  }
+}
+
+inline void FillBlanks(char* To, size_t N) {
+  static constexpr char Blanks[32] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
+                                      ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+  if (N <= 32) MoveItem(To, Blanks, N);
+  else std::memset(To, ' ', N);
+}
+
 // Pieces of 1 MiB for the columns read aside: from the spare end of the text's block while it
 // lasts, since the list takes those pages later anyway, and then from the heap.
 class TPieces {
@@ -41,6 +74,11 @@ private:
 class TColumnBytes {
 public:
   void Append(std::string_view S, TPieces& Pieces) {
+    if (FUsed < TPieces::PieceSize && S.size() <= TPieces::PieceSize - FUsed) {
+      MoveItem(FPieces.back() + FUsed, S.data(), S.size());
+      FUsed += S.size();
+      return;
+    }
     while (!S.empty()) {
       if (FUsed == TPieces::PieceSize) {
         FPieces.push_back(Pieces.Take());
@@ -89,7 +127,7 @@ public:
     if (R >= Lengths.size()) Lengths.resize(R < FRows ? FRows : (R + 10) * 5 / 4);
     Lengths[R] = static_cast<uint16_t>(Item.size());
     if (Col < 2) {
-      std::memmove(FBlock.Memory() + FFront, Item.data(), Item.size());
+      MoveItem(FBlock.Memory() + FFront, Item.data(), Item.size());
       FFront += Item.size();
       if (Col == 0) FWidth = std::max(FWidth, Item.size());
     } else {
@@ -115,7 +153,7 @@ public:
         Label -= L;
         *--At = '\n';
         At -= L;
-        std::memmove(At, Label, L);
+        MoveItem(At, Label, L);
       }
     }
     for (size_t Col = FLengths.size(); Col-- > 1;) At = WriteColumn(Col, At);
@@ -167,16 +205,16 @@ private:
       else Entry = Pair + LabelLength;
       *--At = '\n';
       At -= EntryLength;
-      std::memmove(At, Entry, EntryLength);
+      MoveItem(At, Entry, EntryLength);
       if (FTabMode) {
         *--At = '\t';
       } else {
         const size_t Blanks = FWidth - LabelLength + 1;
         At -= Blanks;
-        std::memset(At, ' ', Blanks);
+        FillBlanks(At, Blanks);
       }
       At -= LabelLength;
-      std::memmove(At, Pair, LabelLength);
+      MoveItem(At, Pair, LabelLength);
     }
     FEnd = static_cast<uint64_t>(Entry - Base);
     return At;

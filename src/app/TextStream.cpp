@@ -7,7 +7,12 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 TTextStream::TTextStream() : FUnderlying(std::make_unique<THugeMemoryStream>()) {}
 
@@ -108,6 +113,25 @@ constexpr std::array<uint8_t, 256> ItemEnds = [] {
   return T;
 }();
 
+// The first byte in [P, Stop) that may end an unquoted item (Ends: which kind), or Stop. Sixteen
+// bytes a step while that many lie before Stop: most items are shorter, and a byte a step was
+// the reader's main cost on a large table.
+const char* FindItemEnd(const char* P, const char* Stop, uint8_t Ends) {
+#ifdef __SSE2__
+  const __m128i Tab = _mm_set1_epi8('\t'), LF = _mm_set1_epi8('\n'), CR = _mm_set1_epi8('\r');
+  const __m128i Nul = _mm_setzero_si128(), Blank = _mm_set1_epi8(Ends == EndsBlankItem ? ' ' : '\t');
+  for (; Stop - P >= 16; P += 16) {
+    const __m128i V = _mm_loadu_si128(reinterpret_cast<const __m128i*>(P));
+    const __m128i Hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(V, Tab), _mm_cmpeq_epi8(V, LF)),
+                                     _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(V, CR), _mm_cmpeq_epi8(V, Nul)),
+                                                  _mm_cmpeq_epi8(V, Blank)));
+    if (const auto Bits = static_cast<uint32_t>(_mm_movemask_epi8(Hit))) return P + std::countr_zero(Bits);
+  }
+#endif
+  while (P < Stop && !(ItemEnds[static_cast<unsigned char>(*P)] & Ends)) ++P;
+  return P;
+}
+
 }  // namespace
 
 // Up to the next character that may end the item or needs a decision, straight from memory. A
@@ -119,8 +143,7 @@ void TTextStream::AppendRun(char Quote) {
   if (Quote) {
     while (P < End && *P != Quote && *P != '\n' && *P != '\r' && *P != '\0') ++P;
   } else {
-    const uint8_t Ends = IncludeSpaces ? EndsTabItem : EndsBlankItem;
-    while (P < End && !(ItemEnds[static_cast<unsigned char>(*P)] & Ends)) ++P;
+    P = FindItemEnd(P, End, IncludeSpaces ? EndsTabItem : EndsBlankItem);
   }
   AppendBytes(FPosition, static_cast<size_t>(P - From));
   FPosition += P - From;
@@ -148,8 +171,7 @@ bool TTextStream::ReadPlainItem() {
   if ((ItemEnds[static_cast<unsigned char>(C)] & Ends) || C == '"' || C == '\'') return false;
   const char* const Start = P - 1;
   const char* const Stop = Start + std::min<int64_t>(Limit - Start, static_cast<int64_t>(MaxToken));
-  const char* Q = P;
-  while (Q < Stop && !(ItemEnds[static_cast<unsigned char>(*Q)] & Ends)) ++Q;
+  const char* const Q = FindItemEnd(P, Stop, Ends);
   if (Q == Stop && Q < Limit && !(ItemEnds[static_cast<unsigned char>(*Q)] & Ends)) return false;
   FTokenStart = Start - Data;
   FTokenLength = static_cast<size_t>(Q - Start);

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -20,6 +21,13 @@ void WalkArea(const TLog& Log, const TCharRect& R, bool Column, TOut&& Out) {
   const int32_t Count = Log.Lines().Count();
   auto Chunk = [&](int32_t Line, CharX FromCol, CharX ToCol) {
     if (Line < 0 || Line >= Count) return;
+    // A whole line needs no columns measured, and looking up its column index costs more than
+    // copying it.
+    if (FromCol <= CharX(0) && ToCol == LineEnd<CharX>) {
+      const std::string_view S = Log.Lines().View(Line);
+      if (!S.empty()) Out(S.data(), S.size());
+      return;
+    }
     const TLineCells Cells = Log.Cells(Line);
     std::string_view S = Cells.Text();
     ElementX A = FromCol <= CharX(0) ? ElementX(0) : Cells.UnTabCharPos(FromCol);

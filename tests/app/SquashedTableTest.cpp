@@ -130,7 +130,7 @@ std::string OutcomeOf(std::string (*Squash)(const std::string&), const std::stri
 TEST(SquashTable, AgreesWithAPlainTableOnRandomText) {
   std::mt19937 Random(13);
   const std::string Pieces[] = {"a", "bc", "New York", "\"q r\"", "'s''t'", "\"\"", "x\"y", "\"u\\\nv\"",
-                                std::string(40, 'w'), std::string(256, 'z'), "\\"};
+                                std::string(20, 'v'), std::string(40, 'w'), std::string(256, 'z'), "\\"};
   const std::string Separators[] = {" ", "   ", "\t", "\t\t", " \t "};
   const std::string LineEnds[] = {"\n", "\r\n", "\n\n", "\r"};
   for (int Round = 0; Round < 300; ++Round) {
