@@ -141,7 +141,7 @@ public:
   // Preview pixels per inch.
   double PreviewScale = 1;
   // The paper and its printable part in mm, shown on a right click.
-  std::string PhysicalPrinterDetails;
+  std::string PhysicalPrinterDetails() const;
 
   TPanel* SpeedBar;
   TButton* PrintBtn;

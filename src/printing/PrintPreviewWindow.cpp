@@ -231,8 +231,11 @@ void TPrintPreviewForm::LayoutPreview() {
   else
     StretchHandle->Reframe();
   StretchHandle->SetTabStop(true);
+}
+
+std::string TPrintPreviewForm::PhysicalPrinterDetails() const {
   auto Mm = [](int32_t Dots, int32_t Ppi) { return Dots / double(Ppi) * MmPerInch; };
-  PhysicalPrinterDetails = Format(
+  return Format(
       "Printable Width %.2f mm out of %.2f mm, Height %.2f mm out of %.2f mm, Margins: Left %.2f mm, Top %.2f mm",
       Mm(PrintableAreaSize.X, PixPerInch.X), Mm(PaperSize.X, PixPerInch.X), Mm(PrintableAreaSize.Y, PixPerInch.Y),
       Mm(PaperSize.Y, PixPerInch.Y), Mm(TopLeft.X, PixPerInch.X), Mm(TopLeft.Y, PixPerInch.Y));
@@ -319,7 +322,7 @@ void TPrintPreviewForm::StretchHandleResized() {
 
 void TPrintPreviewForm::FormMouseDown(TMouseButton Button) {
   if (Button == mbRight)
-    MessageDlg("Physical Printer Details", PhysicalPrinterDetails, mtInformation, {mbOK});
+    MessageDlg("Physical Printer Details", PhysicalPrinterDetails(), mtInformation, {mbOK});
 }
 
 void TPrintPreviewForm::CentreClick() { SetMargins(XSize(), YSize(), -2 * AutoMargin, -2 * AutoMargin); }
