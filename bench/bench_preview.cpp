@@ -136,7 +136,7 @@ void Preview_NextPage(benchmark::State& State) {
 }  // namespace
 
 BENCHMARK(Reference_ScreenRepaint)->Iterations(5)->Unit(benchmark::kMillisecond);
-BENCHMARK(Preview_FirstSheet)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(Preview_FirstSheet)->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(Preview_NextPage)->Arg(2)->Arg(FarSheet)->Iterations(20)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -16,6 +16,7 @@ class TPanel;
 class TButton;
 class TLabel;
 class TCanvas;
+class TScrollBar;
 class TStretchHandle;
 class TSpinBox;
 class TFixedSpin;
@@ -141,7 +142,7 @@ public:
   // Preview pixels per inch.
   double PreviewScale = 1;
   // The paper and its printable part in mm, shown on a right click.
-  std::string PhysicalPrinterDetails;
+  std::string PhysicalPrinterDetails() const;
 
   TPanel* SpeedBar;
   TButton* PrintBtn;
@@ -164,6 +165,9 @@ public:
   TFixedSpin* PageLeft;
   TFixedSpin* PageTop;
   TLabel* Label6;
+  // Shown while the sheets are wider or taller than the view.
+  TScrollBar* HorzBar;
+  TScrollBar* VertBar;
   TCustomControl* ScrollBox;
   // The sheets, and the drawing area of page 1 on them.
   TCustomControl* Page;
@@ -179,6 +183,12 @@ private:
   void GetPrinterInfo(TPrinter& APrinter);
   // The preview's part of UpdatePageSize: scale, sheets, area.
   void LayoutPreview();
+  // Shows the bars the sheets W × H need, with a Gap around them, and gives their ranges; returns
+  // the sheets' top-left corner in the view.
+  TPoint ScrollSheets(int32_t W, int32_t H, int32_t Gap);
+  // Page keys and the wheel move the view while the sheets are larger; true when taken.
+  bool ScrollKey(uint16_t Key, TShiftState Shift);
+  void ScrollByLines(TScrollBar& Bar, int32_t Lines);
   void SetLandPortBtn();
   // The area's size and resolved position in the millimetre fields.
   void ShowFields();
@@ -204,4 +214,5 @@ private:
   double FZoomFactor = 1.0;
   TNotifyEvent FOnSettingsClick;
   bool LockoutDoChange = false;
+  bool FScrolling = false;
 };

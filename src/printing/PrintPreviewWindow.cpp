@@ -95,10 +95,29 @@ void TPrintPreviewForm::CreateControls() {
   OnMouseDown = StatusBar->OnMouseDown;
   CreateFields();
 
+  // After the status bar, so that the horizontal bar lies above it.
+  for (TScrollBar** Bar : {&HorzBar, &VertBar}) {
+    *Bar = new TScrollBar(this);
+    (*Bar)->SetKind(Bar == &HorzBar ? sbHorizontal : sbVertical);
+    (*Bar)->SetAlign(Bar == &HorzBar ? alBottom : alRight);
+    (*Bar)->SetVisible(false);
+    (*Bar)->SetTabStop(false);
+    (*Bar)->SetParent(this);
+    (*Bar)->OnChange = [this](TObject*) {
+      if (!FScrolling && HandleAllocated()) LayoutPreview();
+    };
+  }
+
   ScrollBox = new TCustomControl(this);
   ScrollBox->SetParent(this);
   ScrollBox->SetAlign(alClient);
   ScrollBox->SetColor(clBtnShadow);
+  ScrollBox->OnMouseWheel = [this](TObject*, TShiftState Shift, int32_t WheelDelta, TPoint, bool& Handled) {
+    TScrollBar& Bar = Shift.Contains(ssShift) || !VertBar->Visible() ? *HorzBar : *VertBar;
+    if (!Bar.Visible()) return;
+    ScrollByLines(Bar, WheelDelta > 0 ? -3 : 3);
+    Handled = true;
+  };
   Page = new TCustomControl(this);
   Page->SetParent(ScrollBox);
   Page->SetColor(clWhite);
@@ -125,7 +144,7 @@ void TPrintPreviewForm::CreateControls() {
   OnShow = [this](TObject*) { UpdatePageSize(Printer(), true); };
   // Escape is the Close button's; Alt and a letter presses a button.
   OnShortCut = [this](uint16_t Key, TShiftState Shift, bool& Handled) {
-    Handled = DialogKey(*this, Key, Shift) || MnemonicKey(*this, Key, Shift);
+    Handled = DialogKey(*this, Key, Shift) || MnemonicKey(*this, Key, Shift) || ScrollKey(Key, Shift);
   };
 }
 
@@ -212,14 +231,16 @@ int32_t TPrintPreviewForm::YScale(double V) const { return RoundToInt(PreviewSca
 
 void TPrintPreviewForm::LayoutPreview() {
   int32_t Gap = StatusBar->Height();
-  double H = std::max(1, ScrollBox->ClientWidth() - Gap), V = std::max(1, ScrollBox->ClientHeight() - Gap);
+  // The scale follows the room without the bars, so that showing them does not change it.
+  int32_t RoomW = ScrollBox->ClientWidth() + (VertBar->Visible() ? VertBar->Width() : 0);
+  int32_t RoomH = ScrollBox->ClientHeight() + (HorzBar->Visible() ? HorzBar->Height() : 0);
+  double H = std::max(1, RoomW - Gap), V = std::max(1, RoomH - Gap);
   double PaperX = std::max(1, TotalPaperSize.X) / double(PixPerInch.X);
   double PaperY = std::max(1, TotalPaperSize.Y) / double(PixPerInch.Y);
   PreviewScale = std::min(V / PaperY, H / PaperX) * FZoomFactor;
-  // A sheet larger than the view starts one status-bar height from its edge.
-  auto Cen = [Gap](int32_t D) { return D >= 0 ? D / 2 : Gap; };
   int32_t W = XScale(TotalPaperSize.X), Ht = YScale(TotalPaperSize.Y);
-  Page->SetBounds(Cen(ScrollBox->ClientWidth() - W), Cen(ScrollBox->ClientHeight() - Ht), W, Ht);
+  TPoint Corner = ScrollSheets(W, Ht, Gap);
+  Page->SetBounds(Corner.X, Corner.Y, W, Ht);
   if (StretchHandle->GetChildCount() != 1 || StretchHandle->GetChildControl(0) != PageImage) StretchHandle->Detach();
   TRect Area{Page->Left() + XScale(DeviceXMargin), Page->Top() + YScale(DeviceYMargin), 0, 0};
   Area.Right = Area.Left + XScale(DeviceXSize);
@@ -231,8 +252,52 @@ void TPrintPreviewForm::LayoutPreview() {
   else
     StretchHandle->Reframe();
   StretchHandle->SetTabStop(true);
+}
+
+TPoint TPrintPreviewForm::ScrollSheets(int32_t W, int32_t H, int32_t Gap) {
+  TFlagScope Scrolling(FScrolling);
+  int32_t RoomW = ScrollBox->Width() + (VertBar->Visible() ? VertBar->Width() : 0);
+  int32_t RoomH = ScrollBox->Height() + (HorzBar->Visible() ? HorzBar->Height() : 0);
+  // One bar takes room from the other axis, which may then need its bar too.
+  bool Across = W > RoomW, Down = H > RoomH;
+  Across = Across || (Down && W > RoomW - VertBar->Width());
+  Down = Down || (Across && H > RoomH - HorzBar->Height());
+  HorzBar->SetVisible(Across);
+  VertBar->SetVisible(Down);
+  // A sheet larger than the view starts one status-bar height from its edge, and scrolls.
+  auto Place = [Gap](TScrollBar& Bar, bool Shown, int32_t Size, int32_t View) {
+    if (!Shown) return std::max(0, View - Size) / 2;
+    int32_t Extent = Size + 2 * Gap;
+    Bar.SetParams(Bar.Position(), 0, Extent - 1, std::max(1, View));
+    Bar.SetSmallChange(std::max(1, View / 10));
+    Bar.SetLargeChange(std::max(1, View * 9 / 10));
+    return Gap - Bar.Position();
+  };
+  return {Place(*HorzBar, Across, W, ScrollBox->ClientWidth()), Place(*VertBar, Down, H, ScrollBox->ClientHeight())};
+}
+
+void TPrintPreviewForm::ScrollByLines(TScrollBar& Bar, int32_t Lines) {
+  Bar.SetPosition(Bar.Position() + Lines * Bar.SmallChange());
+}
+
+bool TPrintPreviewForm::ScrollKey(uint16_t Key, TShiftState Shift) {
+  // The edits step with Page Up and Page Down themselves.
+  if (dynamic_cast<TCustomEdit*>(ActiveControl())) return false;
+  TScrollBar& Bar = Shift.Contains(ssCtrl) ? *HorzBar : *VertBar;
+  if (!Bar.Visible()) return false;
+  int32_t Page = std::max(1, Bar.LargeChange());
+  switch (Key) {
+    case VK_PRIOR: Bar.SetPosition(Bar.Position() - Page); return true;
+    case VK_NEXT: Bar.SetPosition(Bar.Position() + Page); return true;
+    case VK_HOME: Bar.SetPosition(Bar.Min()); return true;
+    case VK_END: Bar.SetPosition(Bar.Max()); return true;
+    default: return false;
+  }
+}
+
+std::string TPrintPreviewForm::PhysicalPrinterDetails() const {
   auto Mm = [](int32_t Dots, int32_t Ppi) { return Dots / double(Ppi) * MmPerInch; };
-  PhysicalPrinterDetails = Format(
+  return Format(
       "Printable Width %.2f mm out of %.2f mm, Height %.2f mm out of %.2f mm, Margins: Left %.2f mm, Top %.2f mm",
       Mm(PrintableAreaSize.X, PixPerInch.X), Mm(PaperSize.X, PixPerInch.X), Mm(PrintableAreaSize.Y, PixPerInch.Y),
       Mm(PaperSize.Y, PixPerInch.Y), Mm(TopLeft.X, PixPerInch.X), Mm(TopLeft.Y, PixPerInch.Y));
@@ -319,7 +384,7 @@ void TPrintPreviewForm::StretchHandleResized() {
 
 void TPrintPreviewForm::FormMouseDown(TMouseButton Button) {
   if (Button == mbRight)
-    MessageDlg("Physical Printer Details", PhysicalPrinterDetails, mtInformation, {mbOK});
+    MessageDlg("Physical Printer Details", PhysicalPrinterDetails(), mtInformation, {mbOK});
 }
 
 void TPrintPreviewForm::CentreClick() { SetMargins(XSize(), YSize(), -2 * AutoMargin, -2 * AutoMargin); }

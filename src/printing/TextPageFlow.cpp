@@ -21,10 +21,33 @@ size_t CharBytes(std::string_view S) {
   return Len;
 }
 
+namespace {
+
+// Bytes at the start of S that are plain ASCII characters other than NUL, each its own cell.
+size_t PlainPrefix(std::string_view S, size_t Limit) {
+  size_t N = std::min(S.size(), Limit);
+  size_t I = 0;
+  while (I < N && static_cast<unsigned char>(S[I]) - 1u < 0x7Fu) ++I;
+  return I;
+}
+
+}  // namespace
+
+size_t CharsBytes(std::string_view S, size_t Chars) {
+  size_t Bytes = PlainPrefix(S, Chars);
+  for (size_t Done = Bytes; Done < Chars && Bytes < S.size(); ++Done) Bytes += CharBytes(S.substr(Bytes));
+  return Bytes;
+}
+
 std::string PrintableText(std::string_view S) {
   std::string Result;
   Result.reserve(S.size());
   while (!S.empty()) {
+    // Most text is plain: taken a run at a time.
+    size_t Plain = PlainPrefix(S, S.size());
+    Result.append(S.substr(0, Plain));
+    S.remove_prefix(Plain);
+    if (S.empty()) break;
     size_t N = CharBytes(S);
     if ((N == 1 && static_cast<unsigned char>(S[0]) >= 0x80) || S[0] == '\0')
       Result += "\xEF\xBF\xBD";
@@ -66,8 +89,7 @@ bool TTextPageFlow::NextRow(TPos& Pos, std::string_view& Text) {
     return true;
   }
   std::string_view Rest = std::string_view(Line(Pos.Line)).substr(std::min(Pos.Offset, Line(Pos.Line).size()));
-  size_t Bytes = 0;
-  for (int32_t Chars = 0; Chars < FCharsPerCol && Bytes < Rest.size(); ++Chars) Bytes += CharBytes(Rest.substr(Bytes));
+  size_t Bytes = CharsBytes(Rest, static_cast<size_t>(FCharsPerCol));
   Text = Rest.substr(0, Bytes);
   if (Bytes < Rest.size()) {
     Pos.Offset += Bytes;
@@ -105,8 +127,16 @@ int32_t TTextPageFlow::PageCount() {
   return FPageCount;
 }
 
+int32_t TTextPageFlow::PagesAtLeast() const {
+  if (FPageCount >= 0) return FPageCount;
+  int64_t ByLines = (LineCount() + RowsPerPage() - 1) / RowsPerPage();
+  int64_t Walked = static_cast<int64_t>(FStarts.size()) - 1;
+  return static_cast<int32_t>(std::min<int64_t>(std::max(ByLines, Walked), std::numeric_limits<int32_t>::max()));
+}
+
 int32_t TTextPageFlow::PageCountUpTo(int32_t Limit) {
   if (FPageCount >= 0 || !FWrap) return PageCount();
+  if (PagesAtLeast() >= Limit) return Limit;
   int32_t Pages = 0;
   while (Pages < Limit && PageStart(Pages + 1).Line < LineCount()) ++Pages;
   if (Pages < Limit) FPageCount = Pages;

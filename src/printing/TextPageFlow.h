@@ -27,6 +27,9 @@ public:
   // The page count when it is at most Limit or already known, else Limit: with wrap this reads
   // only the lines of the first Limit pages.
   int32_t PageCountUpTo(int32_t Limit);
+  // Pages the text fills at least, known without reading a line more: every line takes a row or
+  // more, and every page walked exists.
+  int32_t PagesAtLeast() const;
 
   using TRowEvent = std::function<void(int32_t Column, int32_t Row, std::string_view Text)>;
   // Each row of page APage (from 1) that holds text, in order; nothing past the last page.
@@ -60,6 +63,8 @@ private:
 
 // Bytes of the character at the start of S: its UTF-8 sequence, or 1 for a byte that starts none.
 size_t CharBytes(std::string_view S);
+// Bytes of the first Chars characters of S (all of S when it has fewer).
+size_t CharsBytes(std::string_view S, size_t Chars);
 // S with each byte that is not UTF-8 and each NUL shown as U+FFFD, so that every character
 // prints as one cell.
 std::string PrintableText(std::string_view S);

@@ -1,6 +1,7 @@
 // TTextPrintPreview: the lines of a text laid out on printed pages in columns, optionally wrapped.
 #include "printing/TextPrintPreview.h"
 
+#include "platform/Application.h"
 #include "platform/CheckCtrls.h"
 #include "platform/Strings.h"
 #include "platform/WidgetSet.h"
@@ -23,6 +24,10 @@ constexpr double MmPerInch = 25.4;
 TTextPrintPreview::TTextPrintPreview(TComponent* AOwner) : TPrintPreview(AOwner) {
   FFont.OnChange = [this](TObject* Sender) { ReadBack(Sender); };
   SetOptions(Options() + TPrintPreviewOptions{ppAreaIsFirstPage});
+}
+
+TTextPrintPreview::~TTextPrintPreview() {
+  if (FCountIdle && Application) Application->RemoveOnIdleHandler(FCountIdle);
 }
 
 void TTextPrintPreview::WindowChanged() {
@@ -85,9 +90,25 @@ void TTextPrintPreview::ReadBack(TObject* Sender) {
       CharsPerCol != FFlow.CharsPerCol() || FWrap != FFlow.Wrap())
     FFlow.Reset(FLines, LinesPerCol, Cols, CharsPerCol, FWrap);
   FLinesChanged = false;
-  // The window shows at most MaxShownPages sheets; the whole count waits for printing.
-  if (FLines) SetMaxPages(FFlow.PageCountUpTo(MaxShownPages));
+  // The window shows at most MaxShownPages sheets; the whole count waits for printing. Only the
+  // sheets shown and one more are counted now, so that the first sheet does not wait for 99
+  // pages of wrapped text; the rest of the Pages spin's range follows while the program is idle.
+  if (FLines) {
+    int32_t Limit = std::clamp(std::max(Pages() + 1, FFlow.PagesAtLeast()), 1, MaxShownPages);
+    int32_t Known = FFlow.PageCountUpTo(Limit);
+    SetMaxPages(Known);
+    if (Known == Limit && Limit < MaxShownPages) CountWhenIdle();
+  }
   TPrintPreview::ReadBack(Sender);
+}
+
+void TTextPrintPreview::CountWhenIdle() {
+  if (FCountIdle || !Application) return;
+  FCountIdle = Application->AddOnIdleHandler([this](TObject*, bool&) {
+    Application->RemoveOnIdleHandler(FCountIdle);
+    FCountIdle = 0;
+    if (PreviewForm() && FLines) SetMaxPages(FFlow.PageCountUpTo(MaxShownPages));
+  });
 }
 
 void TTextPrintPreview::CountPagesUpTo(int32_t Limit) {
@@ -122,9 +143,8 @@ void TTextPrintPreview::DoShowPreview(TObject* Sender, TExportableCanvas& Canvas
       int32_t Left = static_cast<int32_t>(std::clamp<int64_t>(X + int64_t(Column) * (int64_t(ColWidth) + ColSep),
                                                               INT32_MIN / 2, INT32_MAX / 2));
       int32_t Top = Y + RoundToInt(Row * Dy);
-      size_t Bytes = 0;
-      for (size_t Chars = 0; Chars < Shown && Bytes < Text.size(); ++Chars) Bytes += CharBytes(Text.substr(Bytes));
-      Canvas.TextRect({Left, Top, Left + ColWidth, Top + RowHeight}, Left, Top, PrintableText(Text.substr(0, Bytes)));
+      Canvas.TextRect({Left, Top, Left + ColWidth, Top + RowHeight}, Left, Top,
+                      PrintableText(Text.substr(0, CharsBytes(Text, Shown))));
     });
   }
   TPrintPreview::DoShowPreview(Sender, Canvas, X, Y, AWidth, AHeight, APage, OnPrinter);

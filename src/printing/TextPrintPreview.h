@@ -12,6 +12,7 @@ class TStrings;
 class TTextPrintPreview : public TPrintPreview {
 public:
   explicit TTextPrintPreview(TComponent* AOwner);
+  ~TTextPrintPreview() override;
 
   TFont& Font() { return FFont; }
   // Takes every attribute of Value; the layout follows.
@@ -48,6 +49,8 @@ protected:
 private:
   // Asks the window to recompute, when there is one.
   void WindowChanged();
+  // The window's page count up to MaxShownPages, the next time the program is idle.
+  void CountWhenIdle();
   // The surface's font: the print font with rows that fit the pitch and columns their width.
   void SizeSurfaceFont(TExportableCanvas& Canvas, double RowPitch, int32_t ColWidth);
 
@@ -58,4 +61,5 @@ private:
   const TStrings* FLines = nullptr;
   bool FLinesChanged = true;
   TTextPageFlow FFlow;
+  int FCountIdle = 0;
 };

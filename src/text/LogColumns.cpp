@@ -117,6 +117,15 @@ std::string ExpandTabs(std::string_view Line, int32_t TabSpacing) {
   Result.reserve(Line.size() + static_cast<size_t>(TabSpacing) * 4);
   int64_t Cells = 0;
   for (size_t Pos = 0; Pos < Line.size();) {
+    // Plain runs are copied whole, as WalkCells jumps them.
+    size_t Run = PlainRun(reinterpret_cast<const unsigned char*>(Line.data()) + Pos, Line.size() - Pos);
+    if (Run > 0 && Pos + Run < Line.size() && static_cast<unsigned char>(Line[Pos + Run]) >= 0x80) --Run;
+    if (Run > 0) {
+      Result.append(Line, Pos, Run);
+      Cells += static_cast<int64_t>(Run);
+      Pos += Run;
+      continue;
+    }
     size_t N = CellLength(Line, Pos);
     if (Line[Pos] == '\t') {
       int64_t Spaces = TabSpacing - Cells % TabSpacing;

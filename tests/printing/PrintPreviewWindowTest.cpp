@@ -97,8 +97,9 @@ TEST_P(PreviewSheets, ScalesTheSheetsIntoTheView) {
   Preview.SetPages(C.Pages);
   TPrintPreviewForm& F = Open();
   F.SetZoomFactor(C.Zoom);
-  // The view is 643 × 320 between the bars, less one status-bar height (27) on each axis.
-  EXPECT_EQ(Str(F.ScrollBox->BoundsRect()), "0,33,643,353");
+  // The view is 643 × 320 between the bars, less one status-bar height (27) on each axis; sheets
+  // taller than it take a 14-pixel scroll bar from its width.
+  EXPECT_EQ(Str(F.ScrollBox->BoundsRect()), C.Zoom > 1 ? "0,33,629,353" : "0,33,643,353");
   EXPECT_EQ(Str(F.Page->BoundsRect()), C.Page);
   EXPECT_EQ(Str(F.PageImage->BoundsRect()), C.Area);
   EXPECT_EQ(F.StretchHandle->GetChildControl(0), F.PageImage);
@@ -118,11 +119,47 @@ const TSheetCase SheetCases[] = {
     {"TwoLandscapeSheets", poLandscape, 2, 1, "13,51,629,269", "34,68,299,252",
      "page 2 at 330,17 size 265x184; page 1 at 0,0 size 265x184"},
     // Larger than the view: one status-bar height from the edge.
-    {"Zoomed", poPortrait, 1, 2, "114,27,528,613", "146,68,496,573", "page 1 at 0,0 size 350x505"},
+    {"Zoomed", poPortrait, 1, 2, "107,27,521,613", "139,68,489,573", "page 1 at 0,0 size 350x505"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, PreviewSheets, ::testing::ValuesIn(SheetCases),
                          [](const auto& Info) { return std::string(Info.param.Name); });
+
+// Zoomed sheets larger than the view scroll with the bars, Page keys (Ctrl: across), Home, End and
+// the wheel; the status-bar gap stays around them, and the area moves with its sheet.
+TEST_F(PreviewWindow, ZoomedSheetsScrollToEveryPart) {
+  TPrintPreviewForm& F = Open();
+  EXPECT_FALSE(F.HorzBar->Visible());
+  EXPECT_FALSE(F.VertBar->Visible());
+  F.SetZoomFactor(4);
+  ASSERT_TRUE(F.HorzBar->Visible());
+  ASSERT_TRUE(F.VertBar->Visible());
+  int32_t Gap = F.StatusBar->Height();
+  auto AreaOffset = [&] { return TPoint{F.PageImage->Left() - F.Page->Left(), F.PageImage->Top() - F.Page->Top()}; };
+  TPoint Offset = AreaOffset();
+  EXPECT_EQ(F.Page->Top(), Gap);
+  EXPECT_EQ(F.Page->Left(), Gap);
+  F.StretchHandle->SetFocus();
+  WS.KeyDown(F, VK_NEXT);
+  EXPECT_EQ(F.Page->Top(), Gap - F.VertBar->LargeChange());
+  WS.KeyDown(F, VK_END);
+  EXPECT_EQ(F.Page->Top() + F.Page->Height() + Gap, F.ScrollBox->ClientHeight()) << "the bottom in view";
+  WS.KeyDown(F, VK_END, {ssCtrl});
+  EXPECT_EQ(F.Page->Left() + F.Page->Width() + Gap, F.ScrollBox->ClientWidth()) << "the right edge in view";
+  EXPECT_EQ(AreaOffset().X, Offset.X);
+  EXPECT_EQ(AreaOffset().Y, Offset.Y);
+  WS.Wheel(*F.ScrollBox, 120);
+  EXPECT_EQ(F.Page->Top() + F.Page->Height() + Gap, F.ScrollBox->ClientHeight() + 3 * F.VertBar->SmallChange());
+  WS.KeyDown(F, VK_HOME);
+  EXPECT_EQ(F.Page->Top(), Gap);
+  // An edit keeps its Page keys for stepping.
+  F.PageWidth->SetFocus();
+  WS.KeyDown(F, VK_NEXT);
+  EXPECT_EQ(F.Page->Top(), Gap);
+  F.SetZoomFactor(1);
+  EXPECT_FALSE(F.HorzBar->Visible());
+  EXPECT_FALSE(F.VertBar->Visible());
+}
 
 TEST_F(PreviewWindow, ZoomAndShrinkGoRound) {
   TPrintPreviewForm& F = Open();

@@ -113,6 +113,17 @@ TEST(FlowPages, NoPagesWithoutLines) {
   EXPECT_EQ(PageText(F, -5), "");
 }
 
+TEST(CharsBytes, CountsCharactersNotBytes) {
+  struct TCase {
+    std::string Text;
+    size_t Chars, Bytes;
+  } Cases[] = {
+      {"abc", 2, 2}, {"ab", 5, 2}, {"a\xC3\xA9z", 2, 3}, {"\xC3\xA9\xC3\xA9", 1, 2},
+      {std::string("a\0b", 3), 2, 2}, {"\xFF\xFEx", 2, 2}, {"", 3, 0}, {"abc", 0, 0},
+  };
+  for (const TCase& C : Cases) EXPECT_EQ(CharsBytes(C.Text, C.Chars), C.Bytes) << C.Text << " " << C.Chars;
+}
+
 TEST(PrintableText, ShowsBadBytesAndNulAsReplacementCharacters) {
   EXPECT_EQ(PrintableText("ok \xC3\xA9"), "ok \xC3\xA9");
   EXPECT_EQ(PrintableText("\xFF" "a"), "\xEF\xBF\xBD" "a");

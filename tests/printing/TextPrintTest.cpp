@@ -2,6 +2,7 @@
 #include "headless/HeadlessTest.h"
 #include "platform/Printers.h"
 #include "platform/Strings.h"
+#include "printing/SpinEdit.h"
 #include "printing/TextPrintPreview.h"
 
 #include <string>
@@ -209,5 +210,37 @@ const TBadSettings BadSettingsCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, BadSettings, ::testing::ValuesIn(BadSettingsCases),
                          [](const auto& Info) { return std::string(Info.param.Name); });
+
+// Lines read, so that a test sees how far the layout looked.
+class TCountedLines : public TStringList {
+public:
+  std::string Get(int32_t Index) const override {
+    ++Reads;
+    return TStringList::Get(Index);
+  }
+  mutable int64_t Reads = 0;
+};
+
+// The window's first sheet reads no line past it: the Pages spin's range starts as the pages the
+// line count proves and grows to the wrapped text's count once the program is idle.
+TEST_F(TextPrint, PreviewCountsItsRangeWhenIdleAndNotBeforeTheFirstSheet) {
+  TCountedLines Long;
+  // Three rows a line: 200 lines fill 600 rows, five pages of 120.
+  for (int32_t I = 0; I < 200; ++I) Long.Add(std::string(100, 'a'));
+  Preview.SetColumns(2);
+  Preview.SetLines(&Long);
+  Preview.Show();
+  EXPECT_EQ(Long.Reads, 0);
+  EXPECT_EQ(Preview.MaxPages(), 2) << "200 lines fill two pages at least";
+  App.Idle(false);
+  EXPECT_EQ(Preview.MaxPages(), 5);
+  EXPECT_EQ(Preview.PreviewForm()->SpinPages->MaxValue(), 5);
+  // More sheets ask for more counting at once, and the idle count walks nothing twice.
+  Preview.SetPages(9);
+  EXPECT_EQ(Preview.Pages(), 1) << "only five pages";
+  Preview.SetPages(5);
+  EXPECT_EQ(Preview.Pages(), 5);
+  EXPECT_EQ(Long.Reads, 200);
+}
 
 }  // namespace
