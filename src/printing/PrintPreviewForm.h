@@ -174,12 +174,16 @@ public:
   TCustomControl* PageImage;
   TStretchHandle* StretchHandle;
 
+  void ChangeScale(int32_t M, int32_t D) override;
+
 protected:
   void Resize() override;
 
 private:
   void CreateControls();
   void CreateFields();
+  // The millimetre fields side by side after their captions, and the last "mm".
+  void PositionFields();
   void GetPrinterInfo(TPrinter& APrinter);
   // The preview's part of UpdatePageSize: scale, sheets, area.
   void LayoutPreview();

@@ -149,7 +149,6 @@ void TPrintPreviewForm::CreateControls() {
 }
 
 void TPrintPreviewForm::CreateFields() {
-  int32_t X = 6;
   auto AddField = [&](const std::string& Caption, double Min, double Initial, std::function<void()> OnLeave) {
     auto* F = new TFixedSpin(this);
     F->SetParent(StatusBar);
@@ -159,9 +158,7 @@ void TPrintPreviewForm::CreateFields() {
     F->SetMinValue(Min);
     F->SetMaxValue(9999);
     F->SetValue(Initial);
-    X += F->EditLabel()->Width() + F->LabelSpacing();
-    F->SetBounds(X, 2, 58, 23);
-    X += F->Width() + F->ExtraWidth() + 6;
+    F->SetBounds(0, 2, 58, 23);
     F->OnExit = [this, OnLeave = std::move(OnLeave)](TObject*) {
       if (!LockoutDoChange) OnLeave();
     };
@@ -173,9 +170,30 @@ void TPrintPreviewForm::CreateFields() {
   PageTop = AddField("mm   &Top", -9999, 2, [this] { TopChange(); });
   Label6 = new TLabel(this);
   Label6->SetParent(StatusBar);
-  Label6->SetBounds(X - 3, 6, 20, 17);
+  Label6->SetBounds(0, 6, 20, 17);
   Label6->SetAutoSize(true);
   Label6->SetCaption("mm");
+  PositionFields();
+}
+
+void TPrintPreviewForm::PositionFields() {
+  int32_t X = Scale96(6);
+  for (TFixedSpin* F : {PageWidth, PageHeight, PageLeft, PageTop}) {
+    X += F->EditLabel()->Width() + F->LabelSpacing();
+    F->SetLeft(X);
+    X += F->Width() + F->ExtraWidth() + Scale96(6);
+  }
+  Label6->SetLeft(X - Scale96(3));
+}
+
+// The button row and the fields are laid out from their captions' widths, which scaling each
+// control on its own does not keep side by side.
+void TPrintPreviewForm::ChangeScale(int32_t M, int32_t D) {
+  THelpForm::ChangeScale(M, D);
+  PositionButtons();
+  PositionFields();
+  for (TCustomEditExtra* E : std::initializer_list<TCustomEditExtra*>{SpinPages, PageWidth, PageHeight, PageLeft, PageTop})
+    E->PositionExtraControl();
 }
 
 void TPrintPreviewForm::PositionButtons() {
@@ -198,7 +216,7 @@ void TPrintPreviewForm::PositionButtons() {
     if (!E.Shown) continue;
     if (E.Control == SpinPages) X += PagesLabel->Width() + SpinPages->LabelSpacing();
     E.Control->SetLeft(X);
-    X += E.Control->Width() + ButtonGap + (E.Control == SpinPages ? SpinPages->ExtraWidth() : 0);
+    X += E.Control->Width() + Scale96(ButtonGap) + (E.Control == SpinPages ? SpinPages->ExtraWidth() : 0);
   }
   SetSizeLimits({X, 2 * (SpeedBar->Height() + StatusBar->Height())}, MaxSize());
 }

@@ -79,6 +79,35 @@ TEST_F(PreviewWindow, PositionsTheButtonsItsOptionsShow) {
   EXPECT_EQ(F.Centre->Left(), F.LandPortBtn->Left() + F.LandPortBtn->Width() + 4);
 }
 
+// The button row and the millimetre fields are placed from their captions' widths: at a larger
+// text size, on showing and while shown, they must still stand side by side without overlapping.
+TEST_F(PreviewWindow, TheRowAndTheFieldsKeepApartAtEveryTextSize) {
+  struct TScaleReset {
+    ~TScaleReset() { ApplicationScale = 100; }
+  } Reset;
+  auto ExpectSideBySide = [](const std::vector<TControl*>& Row) {
+    for (size_t I = 1; I < Row.size(); ++I) {
+      SCOPED_TRACE(I);
+      EXPECT_GE(Row[I]->Left(), Row[I - 1]->Left() + Row[I - 1]->Width());
+      EXPECT_EQ(Row[I]->Parent(), Row[0]->Parent());
+    }
+  };
+  ApplicationScale = 150;
+  TPrintPreviewForm& F = Open();
+  for (int32_t Ppi : {144, 192}) {
+    SCOPED_TRACE(Ppi);
+    F.ChangeScale(Ppi, F.PixelsPerInch());
+    ExpectSideBySide({F.PrintBtn, F.PrinterSetupBtn, F.LandPortBtn, F.PagesLabel, F.SpinPages,
+                      F.SpinPages->ExtraControl(), F.Centre, F.Default, F.Zoom, F.ShrinkBtn, F.CloseBtn});
+    std::vector<TControl*> Fields;
+    for (TFixedSpin* E : {F.PageWidth, F.PageHeight, F.PageLeft, F.PageTop})
+      Fields.insert(Fields.end(), {E->EditLabel(), E, E->ExtraControl()});
+    Fields.push_back(F.Label6);
+    ExpectSideBySide(Fields);
+    EXPECT_LE(F.MinSize().cx, F.Width());
+  }
+}
+
 struct TSheetCase {
   const char* Name;
   TPrinterOrientation Orientation;
