@@ -6,6 +6,10 @@
 #include <cstring>
 #include <limits>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // The length of the leading run of P[0, Room) that holds neither a tab nor a non-ASCII byte,
@@ -107,8 +111,43 @@ ElementX UnTabCharPos(std::string_view Line, CharX C, int32_t TabSpacing, TCellS
   return ElementX(static_cast<int32_t>(WalkCells(Line, TabSpacing, From, SIZE_MAX, C.V).Pos));
 }
 
+// Plain ASCII and tabs, the bulk of a large tabular file, are counted sixteen bytes a step, the
+// tabs found by their bit: a new file's widest line is looked for over every line it has. From
+// the first non-ASCII byte on, the walk takes over at the last tab (a cell boundary that no
+// combining mark can follow into).
 int32_t LineWidth(std::string_view Line, int32_t TabSpacing) {
-  return ClampToInt32(WalkCells(Line, TabSpacing, {}, SIZE_MAX, INT64_MAX).Cells);
+  const auto* P = reinterpret_cast<const unsigned char*>(Line.data());
+  const size_t N = Line.size();
+  TCellStop Tab;      // the last tab seen, where the walk would start again
+  int64_t Cells = 0;  // before Done
+  size_t Done = 0;
+  const bool PowerOfTwo = (TabSpacing & (TabSpacing - 1)) == 0;
+  // Takes the special byte at Pos: false when it is no tab.
+  auto Take = [&](size_t Pos) {
+    if (P[Pos] != '\t') return false;
+    Cells += static_cast<int64_t>(Pos - Done);
+    Tab = {Pos, Cells};
+    // A division per tab would cost more than the rest of the walk; stops are mostly a power of two.
+    Cells += TabSpacing - (PowerOfTwo ? Cells & (TabSpacing - 1) : Cells % TabSpacing);
+    Done = Pos + 1;
+    return true;
+  };
+  size_t Pos = 0;
+#ifdef __SSE2__
+  const __m128i Tabs = _mm_set1_epi8('\t');
+  for (; N - Pos >= 16; Pos += 16) {
+    const __m128i V = _mm_loadu_si128(reinterpret_cast<const __m128i*>(P + Pos));
+    // The sign bits mark the bytes from 0x80 on, the comparison the tabs.
+    for (auto Mask = static_cast<uint32_t>(_mm_movemask_epi8(_mm_or_si128(V, _mm_cmpeq_epi8(V, Tabs)))); Mask;
+         Mask &= Mask - 1)
+      if (!Take(Pos + static_cast<size_t>(__builtin_ctz(Mask))))
+        return ClampToInt32(WalkCells(Line, TabSpacing, Tab, SIZE_MAX, INT64_MAX).Cells);
+  }
+#endif
+  for (; Pos < N; ++Pos)
+    if ((P[Pos] >= 0x80 || P[Pos] == '\t') && !Take(Pos))
+      return ClampToInt32(WalkCells(Line, TabSpacing, Tab, SIZE_MAX, INT64_MAX).Cells);
+  return ClampToInt32(Cells + static_cast<int64_t>(N - Done));
 }
 
 std::string ExpandTabs(std::string_view Line, int32_t TabSpacing) {

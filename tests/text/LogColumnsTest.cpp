@@ -110,6 +110,26 @@ TEST(LogColumns, WidthAndExpansionPutEveryCharacterInItsPaintedCell) {
   }
 }
 
+// The width takes plain text and tabs sixteen bytes a step and hands the rest to the walk: both
+// must count every line alike, with tabs, marks and other bytes on either side of each step.
+TEST(LogColumns, WidthCountsLongLinesAsTheCellWalkDoes) {
+  const std::string Pieces[] = {"a", "\t", "0123456789abcdef", "xyz", Acute, EAcute, Euro, Clef, "\xFF", "\xC3", "\r"};
+  uint32_t Seed = 17;
+  auto Next = [&Seed] { return (Seed = Seed * 1103515245u + 12345u) >> 16; };
+  for (int Round = 0; Round < 2000; ++Round) {
+    std::string Line;
+    for (uint32_t K = 0, N = Next() % 24; K < N; ++K) {
+      // Mostly ASCII and tabs, as in a table; now and then something else.
+      uint32_t R = Next() % 32;
+      Line += Pieces[R < 28 ? R % 4 : 4 + R % 7];
+    }
+    for (int32_t Spacing : {1, 3, 8}) {
+      SCOPED_TRACE(testing::Message() << testing::PrintToString(Line) << " spacing " << Spacing);
+      EXPECT_EQ(LineWidth(Line, Spacing), WalkCells(Line, Spacing, {}, SIZE_MAX, INT64_MAX).Cells);
+    }
+  }
+}
+
 // ---- runs -------------------------------------------------------------------------------------
 
 struct TRun {
