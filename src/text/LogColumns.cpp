@@ -6,6 +6,10 @@
 #include <cstring>
 #include <limits>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // The length of the leading run of P[0, Room) that holds neither a tab nor a non-ASCII byte,
@@ -107,9 +111,76 @@ ElementX UnTabCharPos(std::string_view Line, CharX C, int32_t TabSpacing, TCellS
   return ElementX(static_cast<int32_t>(WalkCells(Line, TabSpacing, From, SIZE_MAX, C.V).Pos));
 }
 
-int32_t LineWidth(std::string_view Line, int32_t TabSpacing) {
-  return ClampToInt32(WalkCells(Line, TabSpacing, {}, SIZE_MAX, INT64_MAX).Cells);
+namespace {
+
+// The cells of the widest line of Text; with Lines, a line feed ends a line, else Text is one
+// line. Plain ASCII and tabs, the bulk of a large tabular file, are counted sixteen bytes a step,
+// the tabs and line feeds found by their bit: a new file's widest line is looked for over every
+// line it has. From a non-ASCII byte on, the walk takes over to the line's end, starting at the
+// line's last tab (a cell boundary that no combining mark can follow into).
+template <bool Lines>
+int64_t Widest(std::string_view Text, int32_t TabSpacing) {
+  const auto* P = reinterpret_cast<const unsigned char*>(Text.data());
+  const size_t N = Text.size();
+  const bool PowerOfTwo = (TabSpacing & (TabSpacing - 1)) == 0;
+  int64_t Max = 0;
+  size_t LineStart = 0, Done = 0;
+  int64_t Cells = 0;  // of the line, before Done
+  TCellStop Tab;      // the line's last tab, from its start
+  // Takes the byte at Pos, a tab, a line feed or a non-ASCII byte; returns where to go on.
+  auto Take = [&](size_t Pos) -> size_t {
+    if (P[Pos] == '\t') {
+      Cells += static_cast<int64_t>(Pos - Done);
+      Tab = {Pos - LineStart, Cells};
+      // A division per tab would cost more than the rest of the walk; stops are mostly a power of two.
+      Cells += TabSpacing - (PowerOfTwo ? Cells & (TabSpacing - 1) : Cells % TabSpacing);
+      Done = Pos + 1;
+      return Pos + 1;
+    }
+    size_t End = Pos;
+    if (P[Pos] != '\n') {
+      const void* Feed = Lines ? std::memchr(P + Pos, '\n', N - Pos) : nullptr;
+      End = Feed ? static_cast<size_t>(static_cast<const unsigned char*>(Feed) - P) : N;
+      Cells = WalkCells(Text.substr(LineStart, End - LineStart), TabSpacing, Tab, SIZE_MAX, INT64_MAX).Cells;
+      Done = End;
+    }
+    Max = std::max(Max, Cells + static_cast<int64_t>(End - Done));
+    Cells = 0;
+    Tab = {};
+    LineStart = Done = End + 1;
+    return End + 1;
+  };
+  size_t Pos = 0;
+#ifdef __SSE2__
+  const __m128i Tabs = _mm_set1_epi8('\t'), Feeds = _mm_set1_epi8(Lines ? '\n' : '\t');
+  while (N > Pos && N - Pos >= 16) {
+    const __m128i V = _mm_loadu_si128(reinterpret_cast<const __m128i*>(P + Pos));
+    // The sign bits mark the bytes from 0x80 on, the comparisons the tabs and line feeds.
+    auto Mask = static_cast<uint32_t>(
+        _mm_movemask_epi8(_mm_or_si128(V, _mm_or_si128(_mm_cmpeq_epi8(V, Tabs), _mm_cmpeq_epi8(V, Feeds)))));
+    size_t Next = Pos + 16;
+    for (; Mask; Mask &= Mask - 1) {
+      const size_t At = Pos + static_cast<size_t>(__builtin_ctz(Mask));
+      // A walked line ends anywhere: the steps go on from there.
+      if (const size_t After = Take(At); After > At + 1) {
+        Next = After;
+        break;
+      }
+    }
+    Pos = Next;
+  }
+#endif
+  while (Pos < N)
+    Pos = P[Pos] >= 0x80 || P[Pos] == '\t' || (Lines && P[Pos] == '\n') ? Take(Pos) : Pos + 1;
+  if (LineStart <= N) Max = std::max(Max, Cells + static_cast<int64_t>(N - Done));
+  return Max;
 }
+
+}  // namespace
+
+int32_t LineWidth(std::string_view Line, int32_t TabSpacing) { return ClampToInt32(Widest<false>(Line, TabSpacing)); }
+
+int32_t WidestLine(std::string_view Lines, int32_t TabSpacing) { return ClampToInt32(Widest<true>(Lines, TabSpacing)); }
 
 std::string ExpandTabs(std::string_view Line, int32_t TabSpacing) {
   if (Line.find('\t') == std::string_view::npos) return std::string(Line);

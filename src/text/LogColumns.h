@@ -48,5 +48,7 @@ CharX TabCharPos(std::string_view Line, ElementX E, int32_t TabSpacing, TCellSto
 ElementX UnTabCharPos(std::string_view Line, CharX C, int32_t TabSpacing, TCellStop From = {});
 // Cells of the whole line.
 int32_t LineWidth(std::string_view Line, int32_t TabSpacing);
+// Cells of the widest of the lines of Lines, each ended by a line feed (a last one need not be).
+int32_t WidestLine(std::string_view Lines, int32_t TabSpacing);
 // The line with every tab replaced by the spaces it covers.
 std::string ExpandTabs(std::string_view Line, int32_t TabSpacing);

@@ -54,8 +54,13 @@ bool TLog::ScanWidthSlice() {
   const int32_t End = ClampToInt32(std::min<int64_t>(Count, int64_t(FWidthScanLine) + SliceLines));
   while (FWidthScanLine < End) {
     const int32_t ChunkEnd = ClampToInt32(std::min<int64_t>(End, int64_t(FWidthScanLine) + ClockLines));
-    for (; FWidthScanLine < ChunkEnd; ++FWidthScanLine)
-      FMaxWidth = std::max(FMaxWidth, Cells(FWidthScanLine).Width());
+    // Loaded lines lie one after another in their block: a run of them is measured in one pass.
+    while (FWidthScanLine < ChunkEnd) {
+      int32_t First, N;
+      std::string_view Run = FLines->ViewRun(FWidthScanLine, true, ChunkEnd - FWidthScanLine, First, N);
+      FMaxWidth = std::max(FMaxWidth, N > 1 ? WidestLine(Run, FTabSpacing) : Cells(FWidthScanLine).Width());
+      FWidthScanLine += N;
+    }
     if (GetTickCount64() - Start >= SliceMs) break;
   }
   bool Finished = FWidthScanLine >= Count;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,38 @@ TEST(LogColumns, WidthAndExpansionPutEveryCharacterInItsPaintedCell) {
     EXPECT_EQ(LineWidth(C.Line, C.TabSpacing), C.Width);
     EXPECT_EQ(ExpandTabs(C.Line, C.TabSpacing), C.Expanded);
     EXPECT_EQ(LineWidth(C.Expanded, C.TabSpacing), C.Width);
+  }
+}
+
+// The width takes plain text and tabs sixteen bytes a step and hands the rest to the walk: both
+// must count every line alike, with tabs, marks and other bytes on either side of each step; and
+// the widest of lines joined by line feeds is the widest of them measured one by one.
+TEST(LogColumns, WidthCountsLongLinesAsTheCellWalkDoes) {
+  const std::string Pieces[] = {"a", "\t", "0123456789abcdef", "xyz", Acute, EAcute, Euro, Clef, "\xFF", "\xC3", "\r"};
+  uint32_t Seed = 17;
+  auto Next = [&Seed] { return (Seed = Seed * 1103515245u + 12345u) >> 16; };
+  std::vector<std::string> Lines;
+  for (int Round = 0; Round < 2000; ++Round) {
+    std::string Line;
+    for (uint32_t K = 0, N = Next() % 24; K < N; ++K) {
+      // Mostly ASCII and tabs, as in a table; now and then something else.
+      uint32_t R = Next() % 32;
+      Line += Pieces[R < 28 ? R % 4 : 4 + R % 7];
+    }
+    for (int32_t Spacing : {1, 3, 8}) {
+      SCOPED_TRACE(testing::Message() << testing::PrintToString(Line) << " spacing " << Spacing);
+      EXPECT_EQ(LineWidth(Line, Spacing), WalkCells(Line, Spacing, {}, SIZE_MAX, INT64_MAX).Cells);
+    }
+    Lines.push_back(Line);
+  }
+  for (size_t First = 0; First + 5 <= Lines.size(); First += 5) {
+    std::string Joined;
+    int32_t Widest = 0;
+    for (size_t K = First; K < First + 5; ++K) {
+      Joined += Lines[K] + (K + 1 < First + 5 || K % 2 ? "\n" : "");
+      Widest = std::max(Widest, LineWidth(Lines[K], 8));
+    }
+    EXPECT_EQ(WidestLine(Joined, 8), Widest) << testing::PrintToString(Joined);
   }
 }
 

@@ -280,6 +280,13 @@ public:
   TGtkScrollBar(TScrollBar& Bar, GtkWidget* PlaceIn)
       : TGtkNative(Bar, gtk_scrollbar_new(GTK_ORIENTATION_HORIZONTAL, nullptr), nullptr, PlaceIn) {
     Connect(Outer(), "change-value", G_CALLBACK(ChangeValue));
+    // Common themes hide the slider of a disabled bar, but a window that takes no input while
+    // it loads a file should still show how far the lines so far reach.
+    static constexpr char DisabledSlider[] = "scrollbar slider:disabled { background-color: alpha(@theme_fg_color, 0.35); }";
+    TGObjectPtr<GtkCssProvider> Css(gtk_css_provider_new());
+    gtk_css_provider_load_from_data(Css.get(), DisabledSlider, -1, nullptr);
+    gtk_style_context_add_provider(gtk_widget_get_style_context(Outer()), GTK_STYLE_PROVIDER(Css.get()),
+                                   GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
   }
 
   void SetParams(bool Vertical, int32_t Position, int32_t Min, int32_t Max, int32_t PageSize, int32_t SmallChange,
