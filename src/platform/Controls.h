@@ -121,6 +121,9 @@ public:
 
   // Scales bounds and font by M / D (rounded to nearest); windowed controls scale their children.
   virtual void ChangeScale(int32_t M, int32_t D);
+  // After ChangeScale, once every sibling has its new bounds: a control that places siblings
+  // beside itself places them again, as scaling moved them on their own.
+  virtual void SiblingsScaled() {}
 
   // Above its siblings: drawn over them and first to take the mouse.
   void BringToFront();

@@ -274,7 +274,9 @@ void TWinControl::ChangeScale(int32_t M, int32_t D) {
   // Children are placed once, after all of them have their new sizes.
   TAlignLock Lock(*this);
   TControl::ChangeScale(M, D);
-  for (TControl* C : std::vector<TControl*>(FControls)) C->ChangeScale(M, D);
+  const std::vector<TControl*> Children(FControls);
+  for (TControl* C : Children) C->ChangeScale(M, D);
+  for (TControl* C : Children) C->SiblingsScaled();
 }
 
 void TWinControl::KeyDown(uint16_t& Key, TShiftState Shift) {

@@ -38,6 +38,9 @@ void TFixForm::FollowTextSize() { ChangeScale(MulDiv(GetCurrentPPIScreen(), Appl
 // The images first: the tool bar lays its buttons out for their new size.
 void TFixForm::ChangeScale(int32_t M, int32_t D) {
   if (M == D || D == 0) return;
+  auto Scaled = [M, D](TSize S) { return TSize{MulDivRound(S.cx, M, D), MulDivRound(S.cy, M, D)}; };
+  // First, so that the limits let the window take its new size.
+  SetSizeLimits(Scaled(MinSize()), Scaled(MaxSize()));
   ScaleImagesSize(*this, M, D);
   TCustomForm::ChangeScale(M, D);
   SetPixelsPerInch(MulDivRound(PixelsPerInch(), M, D));

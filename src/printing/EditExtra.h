@@ -49,13 +49,12 @@ public:
   void SetParent(TWinControl* AParent) override;
   void SetVisible(bool Value) override;
   void SetEnabled(bool Value) override;
-  // The label and the extra control beside the edit again, as after a change of its bounds; a
-  // scaled parent moves them on their own after the edit has placed them.
-  virtual void PositionExtraControl();
+  void SiblingsScaled() override { PositionExtraControl(); }
 
 protected:
   // Control, which the edit owns, becomes the extra control.
   void SetExtraControl(TControl* Control);
+  virtual void PositionExtraControl();
   void BoundsChanged() override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
 

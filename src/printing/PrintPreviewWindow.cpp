@@ -192,8 +192,6 @@ void TPrintPreviewForm::ChangeScale(int32_t M, int32_t D) {
   THelpForm::ChangeScale(M, D);
   PositionButtons();
   PositionFields();
-  for (TCustomEditExtra* E : std::initializer_list<TCustomEditExtra*>{SpinPages, PageWidth, PageHeight, PageLeft, PageTop})
-    E->PositionExtraControl();
 }
 
 void TPrintPreviewForm::PositionButtons() {

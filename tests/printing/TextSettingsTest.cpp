@@ -52,6 +52,29 @@ TEST_F(TextSettings, TheDialogHoldsWrapColumnsAndGapWithOkAndCancel) {
     EXPECT_EQ(C->Parent(), D.Bevel);
 }
 
+// At a larger text size the fixed-size dialog grows with its controls, and each spin edit's
+// caption and buttons stay beside it.
+TEST_F(TextSettings, TheDialogGrowsWithTheTextSize) {
+  struct TScaleReset {
+    ~TScaleReset() { ApplicationScale = 100; }
+  } Reset;
+  ApplicationScale = 150;
+  TTextSettingsDlg D(nullptr);
+  D.Show();
+  EXPECT_EQ(D.Width(), 375);
+  EXPECT_EQ(D.MinSize().cx, 375);
+  EXPECT_EQ(D.MaxSize().cy, D.Height());
+  for (TSpinBox* E : {D.Columns, D.Separation}) {
+    SCOPED_TRACE(E->EditLabel()->Caption());
+    EXPECT_EQ(E->EditLabel()->Left() + E->EditLabel()->Width() + E->LabelSpacing(), E->Left());
+    EXPECT_EQ(E->ExtraControl()->Left(), E->Left() + E->Width());
+    EXPECT_EQ(E->ExtraControl()->Height(), E->Height());
+    EXPECT_LE(E->ExtraControl()->Left() + E->ExtraControl()->Width(), D.Bevel->Width());
+  }
+  EXPECT_LE(D.CancelBtn->Left() + D.CancelBtn->Width(), D.ClientWidth());
+  D.Hide();
+}
+
 TEST_F(TextSettings, OkTakesTheValuesAndCancelNone) {
   Settings([&](TTextSettingsDlg& D) {
     EXPECT_EQ(D.Columns->Text(), "1");
