@@ -75,6 +75,10 @@ public:
   // owner's own inside a TOwnerWrite (a log appending the output of a command that runs).
   bool ReadOnly() const { return FReadOnly; }
   void SetReadOnly(bool Value) { FReadOnly = Value; }
+  // While set, the owner's writes (inside a TOwnerWrite) leave the modified flag as it was: the
+  // text is output arriving (a command's, a stream's), not the user's edit, as long as no file
+  // holds it that it could come to differ from.
+  void SetOwnerWritesUnmodified(bool Value) { FOwnerWritesUnmodified = Value; }
   class TOwnerWrite {
   public:
     explicit TOwnerWrite(TLogStringList& Lines) : FLines(Lines) { ++FLines.FOwnerWrites; }
@@ -151,9 +155,11 @@ private:
   bool FUndoAborted = false;
   bool FReadOnly = false;
   int32_t FOwnerWrites = 0;
+  bool FOwnerWritesUnmodified = false;
 
   void CheckWritable() const;
   void UpdateRange(int32_t Index);
+  void MarkModified();
   void AddContent(int32_t Index);
   void ClearContent() {
     FContentFirst = 0;
