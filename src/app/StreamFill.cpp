@@ -45,7 +45,7 @@ TStreamFill::TStreamFill(TFileMemo& Memo, TFd Fd, std::string Name, std::functio
   StartFilling(FMemo);
   FReader = std::make_unique<TPipeReader>(
       std::move(Fd), [this](std::string_view Data) { Arrived(Data); },
-      [this](const std::string& Error) { Ended(Error); });
+      [this](const std::string& Error) { Ended(Error); }, [this](size_t Want) { return FFeed.Room(Want); });
 }
 
 TStreamFill::~TStreamFill() = default;

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -71,6 +72,8 @@ public:
   // packed into blocks as a loaded file is; like InsertLines otherwise. For output that keeps
   // arriving.
   void AppendLines(std::string_view Text);
+  // Where a stream may be read so that AppendLines keeps its lines in place (TLineArray).
+  std::span<char> AppendSpace(int64_t Want) { return LineArray().AppendSpace(Want); }
   // While read-only, every change raises the silent abort before anything changes, except the
   // owner's own inside a TOwnerWrite (a log appending the output of a command that runs).
   bool ReadOnly() const { return FReadOnly; }
