@@ -48,6 +48,7 @@ TEST_F(AppendLinesTest, PiecesOfAnyShapeReadAndSaveAsTheyCame) {
     if (Room.empty()) {
       Feed.Feed(Piece);
     } else {
+      Piece = Piece.substr(0, Room.size());  // a pipe's read takes what fits
       std::memcpy(Room.data(), Piece.data(), Piece.size());
       Feed.Feed({Room.data(), Piece.size()});
     }
