@@ -117,7 +117,7 @@ void BM_PipeToLog(benchmark::State& State) {
     FILE* P = Cat();
     bool Ended = false;
     TPipeReader Reader(TFd(dup(fileno(P))), [&](std::string_view D) { Feed.Feed(D); },
-                       [&](const std::string&) { Ended = true; });
+                       [&](const std::string&) { Ended = true; }, [&](size_t Want) { return Feed.Room(Want); });
     while (!Ended) WS().Turn(1000);
     Feed.Finish();
     pclose(P);
@@ -224,7 +224,7 @@ void BM_TypingWhileStreaming(benchmark::State& State) {
     FILE* P = Cat();
     bool Ended = false;
     TPipeReader Reader(TFd(dup(fileno(P))), [&](std::string_view D) { Feed.Feed(D); },
-                       [&](const std::string&) { Ended = true; });
+                       [&](const std::string&) { Ended = true; }, [&](size_t Want) { return Feed.Room(Want); });
     Streaming = &Reader;
     const int64_t Start = RealMs();
     while (!Ended) {

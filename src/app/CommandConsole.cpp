@@ -125,7 +125,7 @@ bool TCommandConsole::Start(const std::string& Command, const std::string& Direc
   FInput = std::move(InWrite);
   FOutput = std::make_unique<TPipeReader>(
       std::move(OutRead), [this](std::string_view Data) { Arrived(Data); },
-      [this](const std::string& Error) { OutputEnded(Error); });
+      [this](const std::string& Error) { OutputEnded(Error); }, [this](size_t Want) { return FFeed.Room(Want); });
   return true;
 }
 

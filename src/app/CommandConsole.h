@@ -21,8 +21,8 @@ class TWSTimer;
 // own, with standard output and standard error into one pipe and standard input from another.
 // Entered lines wait in a queue while the command does not read them, so the window never
 // blocks; Ctrl+D in the box closes the input after them. The output is read-only while the
-// command runs. When the command has ended and its output is closed, a last line gives its exit
-// status and the document is an unmodified one without a file name.
+// command runs, and no unsaved edit of the user's. When the command has ended and its output is
+// closed, a last line gives its exit status and the document is an ordinary one.
 class TCommandConsole : public TComponent {
 public:
   // A command that cannot be started leaves a line saying why.

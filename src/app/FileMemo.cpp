@@ -74,6 +74,8 @@ void TFileMemo::Reload() { LoadFile(FFileName, PreserveNewline); }
 
 void TFileMemo::SetFileName(const std::string& AFileName) {
   FFileName = AFileName;
+  // Output still arriving now makes the text differ from its file.
+  if (!FFileName.empty()) Lines().SetOwnerWritesUnmodified(false);
   TTabSheet* Sheet = TabSheet();
   if (!FFileName.empty()) {
     if (Sheet) Sheet->SetCaption(ExtractFileName(FFileName));

@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <optional>
@@ -23,10 +24,13 @@ constexpr auto TimePerTurn = std::chrono::milliseconds(8);
 }  // namespace
 
 TPipeReader::TPipeReader(TFd Fd, std::function<void(std::string_view)> OnData,
-                         std::function<void(const std::string&)> OnEnd)
-    : FFd(std::move(Fd)), FOnData(std::move(OnData)), FOnEnd(std::move(OnEnd)) {
+                         std::function<void(const std::string&)> OnEnd, std::function<std::span<char>(size_t)> Room)
+    : FFd(std::move(Fd)), FOnData(std::move(OnData)), FOnEnd(std::move(OnEnd)), FRoom(std::move(Room)) {
   int Flags = fcntl(FFd.Get(), F_GETFL);
   if (Flags >= 0) fcntl(FFd.Get(), F_SETFL, Flags | O_NONBLOCK);
+  // A pipe that holds a whole piece lets a fast writer go on while the window takes its turn,
+  // and halves the switches between the two; where the system refuses, the pipe stays as it is.
+  fcntl(FFd.Get(), F_SETPIPE_SZ, static_cast<int>(PieceSize));
   Watch();
 }
 
@@ -53,14 +57,18 @@ void TPipeReader::Ready() {
 }
 
 std::optional<std::string> TPipeReader::ReadArrived() {
-  if (!FBuffer) FBuffer.reset(new char[PieceSize]);
   const auto Start = std::chrono::steady_clock::now();
   for (size_t Budget = 0; Budget < BudgetPerTurn && std::chrono::steady_clock::now() - Start < TimePerTurn;) {
-    ssize_t N = read(FFd.Get(), FBuffer.get(), PieceSize);
+    std::span<char> Into = FRoom ? FRoom(PieceSize) : std::span<char>();
+    if (Into.empty()) {
+      if (!FBuffer) FBuffer.reset(new char[PieceSize]);
+      Into = {FBuffer.get(), PieceSize};
+    }
+    ssize_t N = read(FFd.Get(), Into.data(), std::min(Into.size(), PieceSize));
     if (N > 0) {
       FBytesRead += N;
       Budget += static_cast<size_t>(N);
-      FOnData(std::string_view(FBuffer.get(), static_cast<size_t>(N)));
+      FOnData(std::string_view(Into.data(), static_cast<size_t>(N)));
       if (!FWatch) Watch();
       continue;
     }

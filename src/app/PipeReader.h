@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -16,9 +17,11 @@ class TPipeReader {
 public:
   // Takes Fd over and makes it non-blocking. OnData gets each piece as it is read; OnEnd comes
   // once, at the end of the stream (Error empty) or on a read error, after which nothing more
-  // is read. OnEnd may free the reader; OnData may not.
+  // is read. OnEnd may free the reader; OnData may not. Room, when given, says where to read
+  // the next piece of at most Want bytes (empty: into the reader's own buffer).
   TPipeReader(TFd Fd, std::function<void(std::string_view Data)> OnData,
-              std::function<void(const std::string& Error)> OnEnd);
+              std::function<void(const std::string& Error)> OnEnd,
+              std::function<std::span<char>(size_t Want)> Room = nullptr);
   ~TPipeReader();
   TPipeReader(const TPipeReader&) = delete;
   TPipeReader& operator=(const TPipeReader&) = delete;
@@ -36,6 +39,7 @@ private:
   TFd FFd;
   std::function<void(std::string_view)> FOnData;
   std::function<void(const std::string&)> FOnEnd;
+  std::function<std::span<char>(size_t)> FRoom;
   std::unique_ptr<TWSHandleWatch> FWatch;
   // Kept from turn to turn: a fresh one each turn would cost its page faults every time.
   std::unique_ptr<char[]> FBuffer;

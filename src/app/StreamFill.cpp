@@ -20,10 +20,12 @@ std::string ByteCountText(int64_t Bytes) {
 }
 
 // Edits would meet the partial last line the stream is still completing, and a history of
-// the appended lines would only cost memory.
+// the appended lines would only cost memory. What arrives is no unsaved edit of the user's
+// until the document has been saved somewhere.
 void StartFilling(TFileMemo& Memo) {
   Memo.Lines().SetRecordUndo(false);
   Memo.Lines().SetReadOnly(true);
+  Memo.Lines().SetOwnerWritesUnmodified(Memo.FileName().empty());
   Memo.SetAutoScroll(true);
   Memo.SetRateLimit(true);
 }
@@ -32,9 +34,9 @@ void EndFilling(TFileMemo& Memo) {
   Memo.SetRateLimit(false);
   Memo.ShowPendingUpdates();
   Memo.Lines().SetReadOnly(false);
+  Memo.Lines().SetOwnerWritesUnmodified(false);
   Memo.SetAutoScroll(false);
   Memo.Lines().SetRecordUndo(true);
-  Memo.ResetModified();
 }
 
 TStreamFill::TStreamFill(TFileMemo& Memo, TFd Fd, std::string Name, std::function<void(const std::string&)> OnStatus)
@@ -43,7 +45,7 @@ TStreamFill::TStreamFill(TFileMemo& Memo, TFd Fd, std::string Name, std::functio
   StartFilling(FMemo);
   FReader = std::make_unique<TPipeReader>(
       std::move(Fd), [this](std::string_view Data) { Arrived(Data); },
-      [this](const std::string& Error) { Ended(Error); });
+      [this](const std::string& Error) { Ended(Error); }, [this](size_t Want) { return FFeed.Room(Want); });
 }
 
 TStreamFill::~TStreamFill() = default;

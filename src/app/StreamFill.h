@@ -37,7 +37,8 @@ private:
 };
 
 // A document filling from outside: read-only, without undo, following its end and repainting
-// at most at the view's rate limit; then an ordinary, unmodified document again.
+// at most at the view's rate limit, and not made modified by what arrives while it has no file;
+// then an ordinary document again.
 void StartFilling(TFileMemo& Memo);
 void EndFilling(TFileMemo& Memo);
 

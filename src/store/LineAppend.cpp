@@ -3,6 +3,7 @@
 #include "store/LineArray.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -42,15 +43,39 @@ void TLineArray::CloseAppendBlock() noexcept {
   Open.Data = Open.Block.Data();
 }
 
+std::span<char> TLineArray::AppendSpace(int64_t Want) {
+  if (AppendRoom() < Want && !OpenAppendBlock(Want)) return {};
+  TTextBlock& Open = FBlocks[FAppendSlot].Block;
+  return {Open.End(), static_cast<size_t>(Open.Room())};
+}
+
+// Addresses as numbers: Text may lie anywhere.
+bool TLineArray::InAppendRoom(std::string_view Text) const {
+  if (FAppendSlot == 0 || Text.empty() || Text.back() != '\n') return false;
+  const TTextBlock& Open = FBlocks[FAppendSlot].Block;
+  const auto Free = reinterpret_cast<uintptr_t>(Open.Data()) + static_cast<uintptr_t>(Open.Size());
+  const auto At = reinterpret_cast<uintptr_t>(Text.data());
+  return At >= Free && At - Free <= static_cast<uintptr_t>(Open.Room()) &&
+         Text.size() <= static_cast<uintptr_t>(Open.Room()) - (At - Free);
+}
+
 TLineArray::TInserted TLineArray::AppendLines(std::string_view Text) {
   TInserted Result;
   const char* const End = Text.data() + Text.size();
+  // Read in place: the block takes in the bytes up to Text's end (any before Text are left
+  // unused), and every line stays where it is.
+  const bool InPlace = InAppendRoom(Text);
+  if (InPlace) FBlocks[FAppendSlot].Block.Grow(End - FBlocks[FAppendSlot].Block.End());
   for (const char* Line = Text.data(); Line < End;) {
     const char* Feed = static_cast<const char*>(std::memchr(Line, '\n', static_cast<size_t>(End - Line)));
     const auto Length = static_cast<size_t>((Feed ? Feed : End) - Line);
     const auto Stored = static_cast<int64_t>(Length) + 1;  // with its line feed, as a file holds it
     uint64_t W;
-    if (Length > MaxLength || (AppendRoom() < Stored && !OpenAppendBlock(Stored))) {
+    if (InPlace) {
+      TBlockSlot& Open = FBlocks[FAppendSlot];
+      W = LineWord(Open.Data, Line - Open.Data, Length, FAppendSlot, tmLF);
+      ++FAppendedLines;
+    } else if (Length > MaxLength || (AppendRoom() < Stored && !OpenAppendBlock(Stored))) {
       W = Encode(std::string(Line, Length));
     } else {
       TBlockSlot& Open = FBlocks[FAppendSlot];

@@ -10,6 +10,7 @@
 #include "store/TextBlock.h"
 
 #include <array>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -100,7 +101,12 @@ public:
   // into a block kept open for the lines that follow: a stream of lines costs its bytes and a
   // few bytes of index a line, not a heap string each. A last piece without its line feed is
   // a line too.
+  // Text that lies in AppendSpace's room and ends with a line feed stays where it is.
   TInserted AppendLines(std::string_view Text);
+  // The room at the end of the block AppendLines fills, at least Want bytes (a new block when
+  // the open one has less), for a stream to be read into in place; empty when no block slot is
+  // free.
+  std::span<char> AppendSpace(int64_t Want);
   // Moves lines I..I+N-1 out, and back in (to any place) without copying their text.
   TLineRun Take(int32_t I, int32_t N);
   void InsertRun(int32_t I, TLineRun&& Run);
@@ -157,6 +163,8 @@ private:
   bool OpenAppendBlock(int64_t Need);
   void CloseAppendBlock() noexcept;
   int64_t AppendRoom() const { return FAppendSlot != 0 ? FBlocks[FAppendSlot].Block.Room() : 0; }
+  // Text was read into the open block's room, whole lines.
+  bool InAppendRoom(std::string_view Text) const;
   void SetBlock(int B, TTextBlock&& Block) noexcept {
     FBlocks[B].Block = std::move(Block);
     FBlocks[B].Data = FBlocks[B].Block.Data();

@@ -27,6 +27,10 @@ public:
   int64_t Room() const { return FCapacity > FSize ? FCapacity - FSize : 0; }
   // Size must be at most Room().
   void Append(const char* Bytes, int64_t Size);
+  // Where the room starts, for bytes written in place and then taken in by Grow (Size at most
+  // Room()).
+  char* End() { return FData.get() + FSize; }
+  void Grow(int64_t Size) { FSize += Size; }
   // Gives the room left back; the bytes may move.
   void Trim();
 

@@ -29,8 +29,21 @@ void TLog::CheckLines(int32_t First, int32_t Last) {
   // An unknown width stays unknown until every line is measured: the widest of a few lines
   // would pass for the widest of all.
   if (FMaxWidth < 0 && (First > 0 || Last < Count - 1)) return;
-  for (int32_t I = std::max(0, First), End = std::min(Last, Count - 1); I <= End; ++I)
-    FMaxWidth = std::max(FMaxWidth, Cells(I).Width());
+  // Lines that lie one after another in memory (a stream's, a loaded file's) are measured run
+  // by run: a streaming log measures every line it gets.
+  for (int32_t I = std::max(0, First), End = std::min(Last, Count - 1); I <= End;) {
+    int32_t RunFirst = I, N = 1;
+    const std::string_view Run = FLines->ViewRun(I, true, End - I + 1, RunFirst, N);
+    if (N == 1) {
+      FMaxWidth = std::max(FMaxWidth, Cells(I).Width());
+    } else {
+      for (size_t Pos = 0, Feed; Pos <= Run.size(); Pos = Feed + 1) {
+        Feed = std::min(Run.find('\n', Pos), Run.size());
+        FMaxWidth = std::max(FMaxWidth, LineWidth(Run.substr(Pos, Feed - Pos), FTabSpacing));
+      }
+    }
+    I += N;
+  }
 }
 
 void TLog::FindMaxWidth() {

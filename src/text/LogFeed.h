@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,10 @@ public:
   // Appends the lines Data completes or starts. The line limit's Abort passes out once all of
   // Data is in the log.
   void Feed(std::string_view Data);
+  // Where the next piece of at most Want bytes may be read: the free end of the log's block,
+  // after room for the unfinished line, so that Feed joins the two there and no line is copied.
+  // Empty (read elsewhere) while that line is long or no room can be had.
+  std::span<char> Room(size_t Want);
   // The stream ended: a last line without its line feed stays as it is.
   void Finish();
 
@@ -35,4 +40,5 @@ private:
   std::string FPending;      // the last line so far, without its line feed
   bool FPartialShown = false;  // the log's last line is FPending as it was
   size_t FShownSize = 0;
+  char* FRoomAt = nullptr;  // where Room last said to read
 };

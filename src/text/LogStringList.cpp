@@ -243,16 +243,20 @@ void TLogStringList::UpdateRange(int32_t Index) {
       FFirst = Index;
       FLast = Index;
       ClearContent();
-      FModified = true;
+      MarkModified();
       break;
     case loRange:
       if (Index < FFirst) FFirst = Index;
       if (Index > FLast) FLast = Index;
-      FModified = true;
+      MarkModified();
       break;
     case loAll:
       break;
   }
+}
+
+void TLogStringList::MarkModified() {
+  if (FOwnerWrites == 0 || !FOwnerWritesUnmodified) FModified = true;
 }
 
 void TLogStringList::AddContent(int32_t Index) {

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -71,10 +72,16 @@ public:
   // packed into blocks as a loaded file is; like InsertLines otherwise. For output that keeps
   // arriving.
   void AppendLines(std::string_view Text);
+  // Where a stream may be read so that AppendLines keeps its lines in place (TLineArray).
+  std::span<char> AppendSpace(int64_t Want) { return LineArray().AppendSpace(Want); }
   // While read-only, every change raises the silent abort before anything changes, except the
   // owner's own inside a TOwnerWrite (a log appending the output of a command that runs).
   bool ReadOnly() const { return FReadOnly; }
   void SetReadOnly(bool Value) { FReadOnly = Value; }
+  // While set, the owner's writes (inside a TOwnerWrite) leave the modified flag as it was: the
+  // text is output arriving (a command's, a stream's), not the user's edit, as long as no file
+  // holds it that it could come to differ from.
+  void SetOwnerWritesUnmodified(bool Value) { FOwnerWritesUnmodified = Value; }
   class TOwnerWrite {
   public:
     explicit TOwnerWrite(TLogStringList& Lines) : FLines(Lines) { ++FLines.FOwnerWrites; }
@@ -151,9 +158,11 @@ private:
   bool FUndoAborted = false;
   bool FReadOnly = false;
   int32_t FOwnerWrites = 0;
+  bool FOwnerWritesUnmodified = false;
 
   void CheckWritable() const;
   void UpdateRange(int32_t Index);
+  void MarkModified();
   void AddContent(int32_t Index);
   void ClearContent() {
     FContentFirst = 0;

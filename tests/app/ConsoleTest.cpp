@@ -81,9 +81,43 @@ TEST_F(ConsoleTest, EnteredLinesGoToTheCommandAndComeBack) {
   WS.AnswerDialog(mrYes);
   Form->CloseMemo(&M);
   EXPECT_EQ(Captions(), "[Untitled]");
+  EXPECT_EQ(Questions(), std::vector<std::string>(2, "The command is still running. End it?"))
+      << "nothing asks about saving the output";
   // Collected: no zombie is left.
   EXPECT_EQ(waitpid(Pid, nullptr, WNOHANG), -1);
   EXPECT_EQ(kill(Pid, 0), -1);
+}
+
+// Output and the echo of entered lines are no unsaved edits of the user's, until a file holds
+// the text: then newer output makes it differ from that file.
+TEST_F(ConsoleTest, OutputIsNoUnsavedEditUntilTheTextIsSaved) {
+  Form->RunCommand("cat", "");
+  TFileMemo& M = Active();
+  Enter(M, "one");
+  ASSERT_TRUE(RunUntil([&] { return M.Lines().Count() >= 2; }));
+  EXPECT_FALSE(M.Lines().Modified());
+  WS.MenuSide.AnswerFileDialog({Path("console.txt")});
+  M.SaveAs();
+  EXPECT_FALSE(M.Lines().Modified());
+  Enter(M, "two");
+  ASSERT_TRUE(RunUntil([&] { return M.Lines().Count() >= 4; }));
+  EXPECT_TRUE(M.Lines().Modified());
+  WS.AnswerDialog(mrYes);
+  WS.AnswerDialog(mrNo);
+  Form->CloseMemo(&M);
+  EXPECT_EQ(Questions(), (std::vector<std::string>{"The command is still running. End it?",
+                                                   "File " + Path("console.txt") + " has been modified. Save file?"}));
+  EXPECT_EQ(Captions(), "[Untitled]");
+}
+
+// A mark the user set by hand outlives the command.
+TEST_F(ConsoleTest, ModifiedMarkSetWhileRunningIsKept) {
+  Form->RunCommand("echo out", "");
+  TFileMemo& M = Active();
+  M.Lines().SetModified(true);
+  ASSERT_TRUE(RunUntil([&] { return !Console(M)->Running(); }));
+  EXPECT_EQ(Text(M), (std::vector<std::string>{"out", "[exit status 0]"}));
+  EXPECT_TRUE(M.Lines().Modified());
 }
 
 TEST_F(ConsoleTest, LinesWaitWhileTheCommandDoesNotRead) {
@@ -161,8 +195,10 @@ TEST_F(StdinTest, PipeFillsAnUntitledUnmodifiedTab) {
   EXPECT_EQ(Captions(), "[stdin]");
   TFileMemo& M = Active();
   ASSERT_TRUE(RunUntil([&] { return M.Lines().Count() == 6; }));
+  EXPECT_FALSE(M.Lines().Modified());
   close(P[1]);
-  ASSERT_TRUE(RunUntil([&] { return !M.Lines().Modified(); }));
+  ASSERT_TRUE(RunUntil([&] { return !M.Lines().ReadOnly(); }));
+  EXPECT_FALSE(M.Lines().Modified());
   EXPECT_EQ(Text(M), (std::vector<std::string>{"1", "2\r", "\xff\xfe", "nul\0byte"s, "lone\rcr", "last"}));
   EXPECT_TRUE(M.FileName().empty());
   EXPECT_EQ(M.MaxLines(), 0);

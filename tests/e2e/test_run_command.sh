@@ -28,6 +28,9 @@ printf 'hello\nhello\nworld\nworld\nworld\nworld\ncat ended\n' | cmp - "$WORK/ou
 keys_to "$win" alt+f x                    # File, Exit
 question=$(wait_for_window '^Confirm')
 keys_to "$question" alt+y                 # Yes: end the command
+# Its exit status is a line the saved file lacks.
+question=$(wait_for_window '^Warning$')
+keys_to "$question" alt+n                 # No: don't save
 wait_until editor_gone
 wait "$EDITOR_PID" || fail "the editor exited with status $?"
 EDITOR_PID=

@@ -4,7 +4,9 @@
 #include "text/LogFeed.h"
 #include "text/LogFixture.h"
 
+#include <cstring>
 #include <random>
+#include <span>
 
 namespace {
 
@@ -28,7 +30,8 @@ std::string Row(int64_t I) {
 }
 
 // Random pieces of random lines (empty ones, carriage returns, NULs, now and then one longer
-// than a piece) against the same bytes split at their line feeds.
+// than a piece) against the same bytes split at their line feeds. Some pieces are read where
+// the feed's Room says, as a pipe is; the others come from elsewhere, as a message line does.
 TEST_F(AppendLinesTest, PiecesOfAnyShapeReadAndSaveAsTheyCame) {
   std::mt19937 Rng(7);
   std::string Stream;
@@ -40,9 +43,16 @@ TEST_F(AppendLinesTest, PiecesOfAnyShapeReadAndSaveAsTheyCame) {
   Stream += "last without its line feed";
   TLogFeed Feed(*Log);
   for (size_t Pos = 0; Pos < Stream.size();) {
-    size_t N = std::min<size_t>(Stream.size() - Pos, 1 + Rng() % 100000);
-    Feed.Feed(std::string_view(Stream).substr(Pos, N));
-    Pos += N;
+    std::string_view Piece = std::string_view(Stream).substr(Pos, 1 + Rng() % 100000);
+    std::span<char> Room = Rng() % 3 != 0 ? Feed.Room(Piece.size()) : std::span<char>();
+    if (Room.empty()) {
+      Feed.Feed(Piece);
+    } else {
+      Piece = Piece.substr(0, Room.size());  // a pipe's read takes what fits
+      std::memcpy(Room.data(), Piece.data(), Piece.size());
+      Feed.Feed({Room.data(), Piece.size()});
+    }
+    Pos += Piece.size();
   }
   Feed.Finish();
   std::vector<std::string> Expected;
@@ -54,6 +64,28 @@ TEST_F(AppendLinesTest, PiecesOfAnyShapeReadAndSaveAsTheyCame) {
   EXPECT_EQ(Saved(), Stream + "\n");
 }
 
+// Read into the room, lines are not copied: an unfinished line is put right before the piece
+// that completes it.
+TEST_F(AppendLinesTest, LinesReadIntoTheRoomStayWhereTheyWereRead) {
+  TLogFeed Feed(*Log);
+  auto Read = [&](std::string_view Piece) {
+    std::span<char> Room = Feed.Room(100);
+    EXPECT_GE(Room.size(), 100u);
+    std::memcpy(Room.data(), Piece.data(), Piece.size());
+    Feed.Feed({Room.data(), Piece.size()});
+    return Room.data();
+  };
+  const char* First = Read("one\ntwo\nthr");
+  EXPECT_EQ(Log->Lines().View(1).data(), First + 4);
+  EXPECT_EQ(LinesNow(), (std::vector<std::string>{"one", "two", "thr"}));
+  const char* Second = Read("ee\nfour\n");
+  EXPECT_EQ(LinesNow(), (std::vector<std::string>{"one", "two", "three", "four"}));
+  EXPECT_EQ(Log->Lines().View(2).data(), Second - 3);
+  EXPECT_EQ(Log->Lines().View(3).data(), Second + 3);
+  EXPECT_EQ(Store().BlockBytes(), 19);
+  EXPECT_EQ(Saved(), "one\ntwo\nthree\nfour\n");
+}
+
 TEST_F(AppendLinesTest, AStreamOfShortLinesCostsItsBytesAndFourOfIndexALine) {
   TLogFeed Feed(*Log);
   std::string Piece;
@@ -62,8 +94,12 @@ TEST_F(AppendLinesTest, AStreamOfShortLinesCostsItsBytesAndFourOfIndexALine) {
   for (int64_t I = 0; I < Lines; ++I) {
     Piece += Row(I);
     // Pipe-sized pieces that end inside a line, so that every piece completes a shown one.
+    // Read where the feed says, as from a pipe, in more pieces than a log has blocks.
     if (Piece.size() >= 65500) {
-      Feed.Feed(std::string_view(Piece).substr(0, 65500));
+      std::span<char> Room = Feed.Room(1 << 20);
+      ASSERT_GE(Room.size(), 65500u);
+      std::memcpy(Room.data(), Piece.data(), 65500);
+      Feed.Feed({Room.data(), 65500});
       Bytes += 65500;
       Piece.erase(0, 65500);
     }
@@ -73,7 +109,7 @@ TEST_F(AppendLinesTest, AStreamOfShortLinesCostsItsBytesAndFourOfIndexALine) {
   ASSERT_EQ(Log->Lines().Count(), Lines);
   EXPECT_EQ(Log->Lines().Get(Lines - 1), Row(Lines - 1).substr(0, 79));
   EXPECT_LT(Store().IndexBytes(), 5 * int64_t(Lines));
-  EXPECT_LE(Store().BlockBytes(), Bytes);
+  EXPECT_EQ(Store().BlockBytes(), Bytes) << "every line in a block, none a copy of its own";
 }
 
 // The blocks of discarded lines go: what the log holds stays near what its limit keeps.

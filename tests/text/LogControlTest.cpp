@@ -351,6 +351,20 @@ TEST_F(LogView, TheWidestLineIsMeasuredOnceAndThenOnlyGrows) {
   EXPECT_EQ(Log->MaxWidth(), -1) << "a new text is measured afresh";
 }
 
+// Lines appended together lie one after another in memory and are measured as a run.
+TEST_F(LogView, EveryLineOfAnAppendedRunIsMeasured) {
+  Text({"x"});
+  PaintAll();
+  Log->Lines().AppendLines("ab\na\tb\n");
+  EXPECT_EQ(Log->MaxWidth(), 9) << "the last of a run";
+  Log->Lines().AppendLines("\t\tc\nabc\n");
+  EXPECT_EQ(Log->MaxWidth(), 17) << "the first of a run";
+  std::string Accents;
+  for (int I = 0; I < 20; ++I) Accents += "\xc3\xa9";
+  Log->Lines().AppendLines("ab\n" + Accents + "\nabc\n");
+  EXPECT_EQ(Log->MaxWidth(), 20) << "cells, not bytes, in the middle of a run";
+}
+
 TEST_F(LogView, OnlyWrittenLinesAreMeasuredWhereverTheBracketMovesThem) {
   Text({"a\tb", "ab", "abc", "abcd"});
   Settle();
