@@ -1,7 +1,10 @@
 // Printing a document: the print layout as the editor sets it up, pointed at one document.
 #pragma once
 
+#include <memory>
+
 class TComponent;
+class TLongCommand;
 class TDeTabStringList;
 class TFileMemo;
 class TTextPrintPreview;
@@ -21,4 +24,22 @@ public:
 private:
   TTextPrintPreview& FPreview;
   TDeTabStringList& FLines;
+};
+
+// While it lives, a print of Preview shows its progress as Memo's long command "Printing", begun
+// with the first page printed, and Escape stops it.
+class TPrintProgressScope {
+public:
+  TPrintProgressScope(TTextPrintPreview& Preview, TFileMemo& Memo);
+  ~TPrintProgressScope();
+  TPrintProgressScope(const TPrintProgressScope&) = delete;
+  TPrintProgressScope& operator=(const TPrintProgressScope&) = delete;
+
+  // The user stopped the print; its job was dropped.
+  bool Stopped() const { return FStopped; }
+
+private:
+  TTextPrintPreview& FPreview;
+  std::unique_ptr<TLongCommand> FCommand;
+  bool FStopped = false;
 };

@@ -8,19 +8,6 @@
 #include <climits>
 #include <memory>
 
-namespace {
-
-// The highest page Choice names; every page when it names none.
-int32_t LastPageChosen(const TPrintDialogParams& Choice) {
-  if (Choice.PrintRange == prAllPages) return INT32_MAX;
-  if (Choice.PageRanges.empty()) return Choice.ToPage;
-  int32_t Last = 0;
-  for (const auto& Range : Choice.PageRanges) Last = std::max(Last, Range.second);
-  return Last;
-}
-
-}  // namespace
-
 TPrintPreview::TPrintPreview(TComponent* AOwner) : TComponent(AOwner) {}
 
 TPrintPreview::~TPrintPreview() { delete FPreviewForm; }
@@ -35,6 +22,13 @@ void TPrintPreview::SetupPreviewForm() {
                                         int32_t AWidth, int32_t AHeight, int32_t APage, bool OnPrinter) {
     DoShowPreview(Sender, Canvas, X, Y, AWidth, AHeight, APage, OnPrinter);
   });
+  FPreviewForm->OnHasPage = [this](int32_t APage) { return HasPage(APage); };
+  FPreviewForm->OnPagePrinted = [this](int32_t APage, int32_t Last) {
+    if (!OnPrintProgress) return false;
+    int64_t Done = 0, Total = 0;
+    PrintedShare(APage, Last, Done, Total);
+    return OnPrintProgress(Done, Total);
+  };
   FPreviewForm->SetOnSettingsClick(FOnSettingsClick);
   // Negative sizes become millimetres on the current paper.
   FPreviewForm->SetMargins(FSettings.XSize, FSettings.YSize, FSettings.XMargin, FSettings.YMargin);
@@ -62,15 +56,12 @@ void TPrintPreview::Show() {
 
 void TPrintPreview::Print() {
   SetupPreviewForm();
-  // The print dialog offers the whole range.
-  CountPagesUpTo(INT32_MAX);
   FPreviewForm->PrintTitle = PrintTitle;
   FPreviewForm->Print();
 }
 
 void TPrintPreview::PrintPages(const TPrintDialogParams& Choice) {
   SetupPreviewForm();
-  CountPagesUpTo(LastPageChosen(Choice));
   FPreviewForm->PrintTitle = PrintTitle;
   FPreviewForm->DoPrint(Choice);
 }
@@ -121,6 +112,11 @@ void TPrintPreview::SetOnSettingsClick(TNotifyEvent Value) {
 void TPrintPreview::DoShowPreview(TObject* Sender, TExportableCanvas& Canvas, int32_t X, int32_t Y, int32_t AWidth,
                                   int32_t AHeight, int32_t APage, bool OnPrinter) {
   if (OnShowPreview) OnShowPreview(Sender, Canvas, X, Y, AWidth, AHeight, APage, OnPrinter);
+}
+
+void TPrintPreview::PrintedShare(int32_t APage, int32_t Last, int64_t& Done, int64_t& Total) {
+  Done = APage;
+  Total = Last == INT32_MAX ? std::max(APage, MaxPages()) : Last;
 }
 
 void TPrintPreview::ReadBack(TObject*) {

@@ -125,6 +125,13 @@ public:
 
   TNotifyEvent OnChange;
   TShowPreviewEvent OnShowPreview;
+  // With ppAreaIsFirstPage, printing asks page by page whether the document reaches APage, so
+  // that a long document's pages are never counted before the print dialog opens. Unset: the
+  // pages up to MaxPages.
+  std::function<bool(int32_t APage)> OnHasPage;
+  // Hears each page printed, with the last page chosen (INT32_MAX: to the document's end);
+  // returns true to stop, and the job is then dropped.
+  std::function<bool(int32_t APage, int32_t Last)> OnPagePrinted;
   // The job's name on the printer.
   std::string PrintTitle = "Quillpad";
 
@@ -198,6 +205,7 @@ private:
   int32_t YScale(double V) const;
   // The last page printed.
   int32_t LastPage() const { return Options().Contains(ppAreaIsFirstPage) ? MaxPages() : Pages(); }
+  bool HasPage(int32_t APage) const;
   bool Landscape() const { return Orientation() == poLandscape || Orientation() == poReverseLandscape; }
 
   TPrintSettings& FSettings;

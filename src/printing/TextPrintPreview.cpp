@@ -90,8 +90,10 @@ void TTextPrintPreview::ReadBack(TObject* Sender) {
   TPrintPreview::ReadBack(Sender);
 }
 
-void TTextPrintPreview::CountPagesUpTo(int32_t Limit) {
-  if (FLines) SetMaxPages(Limit == INT32_MAX ? FFlow.PageCount() : FFlow.PageCountUpTo(Limit));
+void TTextPrintPreview::PrintedShare(int32_t APage, int32_t Last, int64_t& Done, int64_t& Total) {
+  if (Last != INT32_MAX) return TPrintPreview::PrintedShare(APage, Last, Done, Total);
+  Done = APage < INT32_MAX ? FFlow.LinesBefore(APage + 1) : FFlow.LineCount();
+  Total = FFlow.LineCount();
 }
 
 void TTextPrintPreview::SizeSurfaceFont(TExportableCanvas& Canvas, double RowPitch, int32_t ColWidth) {

@@ -43,7 +43,9 @@ public:
                      int32_t AHeight, int32_t APage, bool OnPrinter) override;
 
 protected:
-  void CountPagesUpTo(int32_t Limit) override;
+  bool HasPage(int32_t APage) override { return FLines && FFlow.HasPage(APage); }
+  // Printing to the document's end goes by the lines printed, as the pages are not counted.
+  void PrintedShare(int32_t APage, int32_t Last, int64_t& Done, int64_t& Total) override;
 
 private:
   // Asks the window to recompute, when there is one.
