@@ -93,16 +93,10 @@ double SecondsToDialog(int32_t LineCount) {
   return Seconds;
 }
 
-// Ten pages of the 1 GB text against ten pages of the 1 MB text, timed in the same run: the
-// ratio must stay near 1 whatever the size; the argument is wrap.
-void TenPagesRatio(benchmark::State& State) {
-  bool Wrap = State.range(0) != 0;
-  auto Seconds = [&](int32_t Lines) {
-    double Start = CpuSeconds();
-    benchmark::DoNotOptimize(PrintRange(Lines, Wrap, 1, 10));
-    return CpuSeconds() - Start;
-  };
-  // The quickest of the runs, as the machine may be busy.
+// Seconds(Lines) on the 1 GB text against the 1 MB text, each the quickest of the runs as the
+// machine may be busy.
+template <class TSeconds>
+void SizeRatio(benchmark::State& State, const TSeconds& Seconds) {
   double Small = 1e9, Large = 1e9;
   for (auto _ : State) {
     Small = std::min(Small, Seconds(12500));
@@ -113,18 +107,19 @@ void TenPagesRatio(benchmark::State& State) {
   State.counters["1GB_per_1MB"] = Large / Small;
 }
 
-// The wait for the print dialog on the 1 GB text against the 1 MB text: near 1, as no page past
-// those the preview shows is counted before the dialog.
-void DialogWaitRatio(benchmark::State& State) {
-  double Small = 1e9, Large = 1e9;
-  for (auto _ : State) {
-    Small = std::min(Small, SecondsToDialog(12500));
-    Large = std::min(Large, SecondsToDialog(12500000));
-  }
-  State.counters["ms_1MB"] = Small * 1000;
-  State.counters["ms_1GB"] = Large * 1000;
-  State.counters["1GB_per_1MB"] = Large / Small;
+// Ten pages: the ratio must stay near 1 whatever the size; the argument is wrap.
+void TenPagesRatio(benchmark::State& State) {
+  bool Wrap = State.range(0) != 0;
+  SizeRatio(State, [&](int32_t Lines) {
+    double Start = CpuSeconds();
+    benchmark::DoNotOptimize(PrintRange(Lines, Wrap, 1, 10));
+    return CpuSeconds() - Start;
+  });
 }
+
+// The wait for the print dialog: near 1, as no page past those the preview shows is counted
+// before the dialog.
+void DialogWaitRatio(benchmark::State& State) { SizeRatio(State, SecondsToDialog); }
 
 void WholeText(benchmark::State& State) {
   int64_t Pages = 0;
