@@ -13,12 +13,15 @@ cd "$HOME"
 start_editor "$WORK/big.tsv"
 win=$(wait_for_window '^big\.tsv - Quillpad$')
 
-keys_to "$win" ctrl+p
+# Printing waits for the load to end.
+print_dialog_opens() {
+  keys_to "$win" ctrl+p
+  timeout 3 xdotool search --sync --onlyvisible --name '^Print$'
+}
+wait_until print_dialog_opens
 dialog=$(wait_for_window '^Print$')
 sleep 1
-# The only printer, Print to File (its file is ~/output.pdf), all pages.
-xdotool mousemove --window "$dialog" 180 85 click 1
-sleep 0.5
+choose_print_to_file "$dialog"
 keys_to "$dialog" alt+p
 wait_until bash -c "ls '$TMPDIR' | grep -q '^quillpad-.*\.pdf$'"
 sleep 1
@@ -27,12 +30,10 @@ wait_until bash -c "! ls '$TMPDIR' | grep -q '^quillpad-.*\.pdf$'"
 sleep 1
 [ ! -e "$HOME/output.pdf" ] || fail "the stopped print was sent"
 
-keys_to "$win" ctrl+p
+wait_until print_dialog_opens
 dialog=$(wait_for_window '^Print$')
 sleep 1
-xdotool mousemove --window "$dialog" 40 410 click 1
-xdotool mousemove --window "$dialog" 280 410 click 1
-xdotool type '2'
+choose_pages "$dialog" 2
 keys_to "$dialog" alt+p
 wait_until test -s "$HOME/output.pdf"
 wait_until bash -c "pdfinfo '$HOME/output.pdf' | grep -q '^Pages: *1$'"
