@@ -4,9 +4,9 @@
 #include "app/FileMemo.h"
 #include "base/SysUtils.h"
 #include "printing/TextPrintPreview.h"
-#include "text/LongCommand.h"
 #include "text/DeTabStringList.h"
 #include "text/FixFnt.h"
+#include "text/LongCommand.h"
 
 TTextPrintPreview* MakeDocumentPrintPreview(TComponent* Owner) {
   auto* Preview = new TTextPrintPreview(Owner);

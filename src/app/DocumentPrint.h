@@ -4,9 +4,9 @@
 #include <memory>
 
 class TComponent;
-class TLongCommand;
 class TDeTabStringList;
 class TFileMemo;
+class TLongCommand;
 class TTextPrintPreview;
 
 // The editor's print layout: portrait, 90% of the printable area centred, page after page.

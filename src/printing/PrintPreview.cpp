@@ -23,10 +23,10 @@ void TPrintPreview::SetupPreviewForm() {
     DoShowPreview(Sender, Canvas, X, Y, AWidth, AHeight, APage, OnPrinter);
   });
   FPreviewForm->OnHasPage = [this](int32_t APage) { return HasPage(APage); };
-  FPreviewForm->OnPagePrinted = [this](int32_t APage, int32_t Last) {
+  FPreviewForm->OnPagePrinted = [this](int32_t APage, int64_t Printed, int64_t Chosen) {
     if (!OnPrintProgress) return false;
-    int64_t Done = 0, Total = 0;
-    PrintedShare(APage, Last, Done, Total);
+    int64_t Done = Printed, Total = Chosen;
+    if (Chosen < 0) PrintedShare(APage, Done, Total);
     return OnPrintProgress(Done, Total);
   };
   FPreviewForm->SetOnSettingsClick(FOnSettingsClick);
@@ -112,11 +112,6 @@ void TPrintPreview::SetOnSettingsClick(TNotifyEvent Value) {
 void TPrintPreview::DoShowPreview(TObject* Sender, TExportableCanvas& Canvas, int32_t X, int32_t Y, int32_t AWidth,
                                   int32_t AHeight, int32_t APage, bool OnPrinter) {
   if (OnShowPreview) OnShowPreview(Sender, Canvas, X, Y, AWidth, AHeight, APage, OnPrinter);
-}
-
-void TPrintPreview::PrintedShare(int32_t APage, int32_t Last, int64_t& Done, int64_t& Total) {
-  Done = APage;
-  Total = Last == INT32_MAX ? std::max(APage, MaxPages()) : Last;
 }
 
 void TPrintPreview::ReadBack(TObject*) {

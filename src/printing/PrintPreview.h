@@ -4,6 +4,7 @@
 #include "platform/Component.h"
 #include "printing/PrintPreviewForm.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -70,9 +71,11 @@ protected:
   // Whether there is a page APage to print; asked page by page as printing goes, so that no
   // page is counted before it is needed. By default the pages up to MaxPages.
   virtual bool HasPage(int32_t APage) { return APage >= 1 && APage <= MaxPages(); }
-  // How far printing has come once APage is printed, as Done of Total; Last is the last page
-  // chosen, INT32_MAX for the document's end. By default in pages.
-  virtual void PrintedShare(int32_t APage, int32_t Last, int64_t& Done, int64_t& Total);
+  // How far a print to the document's end has come once APage is printed, as Done of Total;
+  // Done arrives as the pages printed. By default in pages of MaxPages.
+  virtual void PrintedShare(int32_t /*APage*/, int64_t& Done, int64_t& Total) {
+    Total = std::max<int64_t>(Done, MaxPages());
+  }
   void Notification(TComponent* AComponent, TOperation Operation) override;
   // Makes the window from the stored settings unless it exists.
   void SetupPreviewForm();

@@ -206,17 +206,20 @@ void TPrintPreviewForm::DoPrint(const TPrintDialogParams& Choice) {
   int32_t OffsetX = DeviceXMargin - TopLeft.X, OffsetY = DeviceYMargin - TopLeft.Y;
   int32_t Width = RoundToInt(XSize() / MmPerInch * PixPerInch.X);
   int32_t Height = RoundToInt(YSize() / MmPerInch * PixPerInch.Y);
-  const int32_t Last = Pages.back().second;
+  int64_t Chosen = 0;
+  for (auto [From, To] : Pages) Chosen += int64_t(To) - From + 1;
+  if (Uncounted && Pages.back().second == INT32_MAX) Chosen = -1;
+  int64_t Printed = 0;
   // Ranges ascend, so the first page past the document's end ends the job.
-  auto PrintRange = [&](int32_t From, int32_t To, bool& First) {
+  auto PrintRange = [&](int32_t From, int32_t To) {
     for (int32_t CPage = From; P.Printing(); ++CPage) {
       if (!HasPage(CPage)) return false;
-      if (!First) P.NewPage();
-      First = false;
+      if (Printed > 0) P.NewPage();
       TCanvasCanvas Surface(P.Canvas(), XSize(), YSize());
       OnShowPreview(this, Surface, OffsetX, OffsetY, Width, Height, CPage, true);
       // Stopped, the job goes whole: a printer never gets part of it.
-      if (OnPagePrinted && OnPagePrinted(CPage, Last)) P.Abort();
+      ++Printed;
+      if (OnPagePrinted && OnPagePrinted(CPage, Printed, Chosen)) P.Abort();
       if (CPage == To) break;
     }
     return P.Printing();
@@ -224,9 +227,8 @@ void TPrintPreviewForm::DoPrint(const TPrintDialogParams& Choice) {
   P.SetTitle(PrintTitle);
   P.BeginDoc();
   try {
-    bool First = true;
     for (auto [From, To] : Pages)
-      if (!PrintRange(From, To, First)) break;
+      if (!PrintRange(From, To)) break;
   } catch (...) {
     // A job that failed half way is dropped rather than sent incomplete.
     P.Abort();

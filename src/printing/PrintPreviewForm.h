@@ -129,9 +129,10 @@ public:
   // that a long document's pages are never counted before the print dialog opens. Unset: the
   // pages up to MaxPages.
   std::function<bool(int32_t APage)> OnHasPage;
-  // Hears each page printed, with the last page chosen (INT32_MAX: to the document's end);
-  // returns true to stop, and the job is then dropped.
-  std::function<bool(int32_t APage, int32_t Last)> OnPagePrinted;
+  // Hears each page printed: APage, the pages printed so far and the pages chosen (-1 when they
+  // run to the document's end, which is not counted); returns true to stop, and the job is then
+  // dropped.
+  std::function<bool(int32_t APage, int64_t Printed, int64_t Chosen)> OnPagePrinted;
   // The job's name on the printer.
   std::string PrintTitle = "Quillpad";
 

@@ -90,8 +90,7 @@ void TTextPrintPreview::ReadBack(TObject* Sender) {
   TPrintPreview::ReadBack(Sender);
 }
 
-void TTextPrintPreview::PrintedShare(int32_t APage, int32_t Last, int64_t& Done, int64_t& Total) {
-  if (Last != INT32_MAX) return TPrintPreview::PrintedShare(APage, Last, Done, Total);
+void TTextPrintPreview::PrintedShare(int32_t APage, int64_t& Done, int64_t& Total) {
   Done = APage < INT32_MAX ? FFlow.LinesBefore(APage + 1) : FFlow.LineCount();
   Total = FFlow.LineCount();
 }

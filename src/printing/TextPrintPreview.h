@@ -44,8 +44,8 @@ public:
 
 protected:
   bool HasPage(int32_t APage) override { return FLines && FFlow.HasPage(APage); }
-  // Printing to the document's end goes by the lines printed, as the pages are not counted.
-  void PrintedShare(int32_t APage, int32_t Last, int64_t& Done, int64_t& Total) override;
+  // In lines printed of the document's lines.
+  void PrintedShare(int32_t APage, int64_t& Done, int64_t& Total) override;
 
 private:
   // Asks the window to recompute, when there is one.

@@ -185,8 +185,8 @@ TEST_F(TextPrint, PagesAreFoundOnlyAsFarAsPrintingNeedsThem) {
   EXPECT_EQ(TextsOf(Device.Pages.back()).back().Text, "line 19999");
 }
 
-// A print reports each page: in pages when the last page is named, else in lines of the text,
-// whose pages are not counted. Stopped, its job is dropped whole.
+// A print reports each page: in pages of those chosen when the last one is named, else in lines
+// of the text, whose pages are not counted. Stopped, its job is dropped whole.
 TEST_F(TextPrint, ProgressIsReportedAfterEachPageAndStoppingDropsTheJob) {
   Fill(250);
   Preview.SetColumns(2);
@@ -202,9 +202,9 @@ TEST_F(TextPrint, ProgressIsReportedAfterEachPageAndStoppingDropsTheJob) {
   Heard.clear();
   TPrintDialogParams Choice;
   Choice.PrintRange = prPageNums;
-  Choice.PageRanges = {{2, 3}};
+  Choice.PageRanges = {{2, 3}, {9, 9}};
   Preview.PrintPages(Choice);
-  EXPECT_EQ(Heard, (std::vector<std::string>{"2/3", "3/3"}));
+  EXPECT_EQ(Heard, (std::vector<std::string>{"1/3", "2/3"})) << "page 9 is chosen, but the text ends on page 3";
 
   Device.Log.clear();
   Preview.OnPrintProgress = [](int64_t Done, int64_t) { return Done >= 240; };
