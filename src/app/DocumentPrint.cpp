@@ -6,6 +6,7 @@
 #include "printing/TextPrintPreview.h"
 #include "text/DeTabStringList.h"
 #include "text/FixFnt.h"
+#include "text/LongCommand.h"
 
 TTextPrintPreview* MakeDocumentPrintPreview(TComponent* Owner) {
   auto* Preview = new TTextPrintPreview(Owner);
@@ -31,3 +32,14 @@ TPrintDocumentScope::~TPrintDocumentScope() {
   FLines.SetLog(nullptr);
   FPreview.SetLines(&FLines);
 }
+
+TPrintProgressScope::TPrintProgressScope(TTextPrintPreview& Preview, TFileMemo& Memo) : FPreview(Preview) {
+  FPreview.OnPrintProgress = [this, &Memo](int64_t Done, int64_t Total) {
+    if (!FCommand) FCommand = Memo.BeginLongCommand("Printing");
+    if (!FCommand) return false;
+    FCommand->Progress(Done, Total);
+    return FStopped = FCommand->StopRequested();
+  };
+}
+
+TPrintProgressScope::~TPrintProgressScope() { FPreview.OnPrintProgress = nullptr; }

@@ -15,7 +15,14 @@ void TTabbedMainText::PrintClick(TObject*) {
   TFileMemo* Memo = ActiveMemo();
   if (!Memo || Loading()) return;
   TPrintDocumentScope Scope(*TextPrintPreview, FPrintLines, *Memo);
-  TextPrintPreview->Print();
+  bool Stopped = false;
+  {
+    TPrintProgressScope Progress(*TextPrintPreview, *Memo);
+    TextPrintPreview->Print();
+    Stopped = Progress.Stopped();
+  }
+  // Said once the progress has left the status bar.
+  if (Stopped) SetStatusMessage("Printing stopped: nothing was sent to the printer");
 }
 
 void TTabbedMainText::PrintPreviewClick(TObject*) {

@@ -17,6 +17,7 @@ enum TPrintRange { prAllPages, prPageNums };
 // What the print dialog offers and what the user chose in it.
 struct TPrintDialogParams {
   int32_t MinPage = 1;
+  // INT32_MAX when the document's pages are not counted yet: a long one is counted as it prints.
   int32_t MaxPage = 1;
   int32_t FromPage = 1;
   int32_t ToPage = 1;

@@ -8,19 +8,6 @@
 #include <climits>
 #include <memory>
 
-namespace {
-
-// The highest page Choice names; every page when it names none.
-int32_t LastPageChosen(const TPrintDialogParams& Choice) {
-  if (Choice.PrintRange == prAllPages) return INT32_MAX;
-  if (Choice.PageRanges.empty()) return Choice.ToPage;
-  int32_t Last = 0;
-  for (const auto& Range : Choice.PageRanges) Last = std::max(Last, Range.second);
-  return Last;
-}
-
-}  // namespace
-
 TPrintPreview::TPrintPreview(TComponent* AOwner) : TComponent(AOwner) {}
 
 TPrintPreview::~TPrintPreview() { delete FPreviewForm; }
@@ -35,6 +22,13 @@ void TPrintPreview::SetupPreviewForm() {
                                         int32_t AWidth, int32_t AHeight, int32_t APage, bool OnPrinter) {
     DoShowPreview(Sender, Canvas, X, Y, AWidth, AHeight, APage, OnPrinter);
   });
+  FPreviewForm->OnHasPage = [this](int32_t APage) { return HasPage(APage); };
+  FPreviewForm->OnPagePrinted = [this](int32_t APage, int64_t Printed, int64_t Chosen) {
+    if (!OnPrintProgress) return false;
+    int64_t Done = Printed, Total = Chosen;
+    if (Chosen < 0) PrintedShare(APage, Done, Total);
+    return OnPrintProgress(Done, Total);
+  };
   FPreviewForm->SetOnSettingsClick(FOnSettingsClick);
   // Negative sizes become millimetres on the current paper.
   FPreviewForm->SetMargins(FSettings.XSize, FSettings.YSize, FSettings.XMargin, FSettings.YMargin);
@@ -62,15 +56,12 @@ void TPrintPreview::Show() {
 
 void TPrintPreview::Print() {
   SetupPreviewForm();
-  // The print dialog offers the whole range.
-  CountPagesUpTo(INT32_MAX);
   FPreviewForm->PrintTitle = PrintTitle;
   FPreviewForm->Print();
 }
 
 void TPrintPreview::PrintPages(const TPrintDialogParams& Choice) {
   SetupPreviewForm();
-  CountPagesUpTo(LastPageChosen(Choice));
   FPreviewForm->PrintTitle = PrintTitle;
   FPreviewForm->DoPrint(Choice);
 }

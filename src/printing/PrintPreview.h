@@ -4,7 +4,10 @@
 #include "platform/Component.h"
 #include "printing/PrintPreviewForm.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <functional>
+#include <string>
 
 class TPrintPreview : public TComponent {
 public:
@@ -56,15 +59,23 @@ public:
   TNotifyEvent OnChange;
   // The print job's name.
   std::string PrintTitle = "Quillpad";
+  // Hears after each page printed that Done of Total is printed; returns true to stop the print,
+  // whose job is then dropped whole.
+  std::function<bool(int64_t Done, int64_t Total)> OnPrintProgress;
 
 protected:
   // Runs after each change the window makes to the settings.
   virtual void ReadBack(TObject* Sender);
   virtual void DoShowPreview(TObject* Sender, TExportableCanvas& Canvas, int32_t X, int32_t Y, int32_t AWidth,
                              int32_t AHeight, int32_t APage, bool OnPrinter);
-  // Before printing, makes MaxPages the page count, or Limit when there are more: finding the
-  // whole count may cost more than the pages printed need.
-  virtual void CountPagesUpTo(int32_t /*Limit*/) {}
+  // Whether there is a page APage to print; asked page by page as printing goes, so that no
+  // page is counted before it is needed. By default the pages up to MaxPages.
+  virtual bool HasPage(int32_t APage) { return APage >= 1 && APage <= MaxPages(); }
+  // How far a print to the document's end has come once APage is printed, as Done of Total;
+  // Done arrives as the pages printed. By default in pages of MaxPages.
+  virtual void PrintedShare(int32_t /*APage*/, int64_t& Done, int64_t& Total) {
+    Total = std::max<int64_t>(Done, MaxPages());
+  }
   void Notification(TComponent* AComponent, TOperation Operation) override;
   // Makes the window from the stored settings unless it exists.
   void SetupPreviewForm();

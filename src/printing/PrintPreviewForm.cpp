@@ -176,11 +176,17 @@ void TPrintPreviewForm::UpdatePageSize(TPrinter& APrinter, bool UpdateControls) 
   PageImage->Invalidate();
 }
 
+bool TPrintPreviewForm::HasPage(int32_t APage) const {
+  if (OnHasPage && Options().Contains(ppAreaIsFirstPage)) return OnHasPage(APage);
+  return APage >= 1 && APage <= LastPage();
+}
+
 void TPrintPreviewForm::Print() {
-  if (OnShowPreview && LastPage() < 1) throw EReportException("There is nothing to print");
+  if (OnShowPreview && !HasPage(1)) throw EReportException("There is nothing to print");
   TPrintDialogParams Params;
   Params.MinPage = 1;
-  Params.MaxPage = LastPage();
+  // Pages past those already counted are counted while they print, so the dialog opens at once.
+  Params.MaxPage = LastPage() < INT32_MAX && HasPage(LastPage() + 1) ? INT32_MAX : LastPage();
   Params.FromPage = 1;
   Params.ToPage = Params.MaxPage;
   Params.AllowPageNumbers = Params.MaxPage > 1;
@@ -192,24 +198,37 @@ void TPrintPreviewForm::DoPrint(const TPrintDialogParams& Choice) {
   if (!OnShowPreview) return;
   TPrinter& P = Printer();
   UpdatePageSize(P, true);
-  std::vector<std::pair<int32_t, int32_t>> Pages = ChosenPages(Choice, LastPage());
-  if (Pages.empty()) throw EReportException("There is nothing to print on the pages chosen");
+  const bool Uncounted = OnHasPage && Options().Contains(ppAreaIsFirstPage);
+  std::vector<std::pair<int32_t, int32_t>> Pages = ChosenPages(Choice, Uncounted ? INT32_MAX : LastPage());
+  if (Pages.empty() || !HasPage(Pages.front().first))
+    throw EReportException("There is nothing to print on the pages chosen");
   // Printer coordinates start at the printable area's top-left corner.
   int32_t OffsetX = DeviceXMargin - TopLeft.X, OffsetY = DeviceYMargin - TopLeft.Y;
   int32_t Width = RoundToInt(XSize() / MmPerInch * PixPerInch.X);
   int32_t Height = RoundToInt(YSize() / MmPerInch * PixPerInch.Y);
+  int64_t Chosen = 0;
+  for (auto [From, To] : Pages) Chosen += int64_t(To) - From + 1;
+  if (Uncounted && Pages.back().second == INT32_MAX) Chosen = -1;
+  int64_t Printed = 0;
+  // Ranges ascend, so the first page past the document's end ends the job.
+  auto PrintRange = [&](int32_t From, int32_t To) {
+    for (int32_t CPage = From; P.Printing(); ++CPage) {
+      if (!HasPage(CPage)) return false;
+      if (Printed > 0) P.NewPage();
+      TCanvasCanvas Surface(P.Canvas(), XSize(), YSize());
+      OnShowPreview(this, Surface, OffsetX, OffsetY, Width, Height, CPage, true);
+      // Stopped, the job goes whole: a printer never gets part of it.
+      ++Printed;
+      if (OnPagePrinted && OnPagePrinted(CPage, Printed, Chosen)) P.Abort();
+      if (CPage == To) break;
+    }
+    return P.Printing();
+  };
   P.SetTitle(PrintTitle);
   P.BeginDoc();
   try {
-    bool First = true;
     for (auto [From, To] : Pages)
-      for (int32_t CPage = From; CPage <= To && P.Printing(); ++CPage) {
-        if (!First) P.NewPage();
-        First = false;
-        TCanvasCanvas Surface(P.Canvas(), XSize(), YSize());
-        OnShowPreview(this, Surface, OffsetX, OffsetY, Width, Height, CPage, true);
-        if (CPage == To) break;
-      }
+      if (!PrintRange(From, To)) break;
   } catch (...) {
     // A job that failed half way is dropped rather than sent incomplete.
     P.Abort();

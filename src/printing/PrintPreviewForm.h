@@ -126,6 +126,14 @@ public:
 
   TNotifyEvent OnChange;
   TShowPreviewEvent OnShowPreview;
+  // With ppAreaIsFirstPage, printing asks page by page whether the document reaches APage, so
+  // that a long document's pages are never counted before the print dialog opens. Unset: the
+  // pages up to MaxPages.
+  std::function<bool(int32_t APage)> OnHasPage;
+  // Hears each page printed: APage, the pages printed so far and the pages chosen (-1 when they
+  // run to the document's end, which is not counted); returns true to stop, and the job is then
+  // dropped.
+  std::function<bool(int32_t APage, int64_t Printed, int64_t Chosen)> OnPagePrinted;
   // The job's name on the printer.
   std::string PrintTitle = "Quillpad";
 
@@ -212,6 +220,7 @@ private:
   int32_t YScale(double V) const;
   // The last page printed.
   int32_t LastPage() const { return Options().Contains(ppAreaIsFirstPage) ? MaxPages() : Pages(); }
+  bool HasPage(int32_t APage) const;
   bool Landscape() const { return Orientation() == poLandscape || Orientation() == poReverseLandscape; }
 
   TPrintSettings& FSettings;

@@ -143,6 +143,8 @@ int32_t TTextPageFlow::PageCountUpTo(int32_t Limit) {
   return Pages;
 }
 
+bool TTextPageFlow::HasPage(int32_t APage) { return APage >= 1 && PageStart(APage).Line < LineCount(); }
+
 void TTextPageFlow::ForEachRow(int32_t APage, const TRowEvent& Row) {
   if (APage < 1) return;
   TPos Pos = PageStart(APage);

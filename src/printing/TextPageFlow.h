@@ -1,6 +1,7 @@
 // TTextPageFlow: which part of which line fills each row of each printed page.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -30,6 +31,12 @@ public:
   // Pages the text fills at least, known without reading a line more: every line takes a row or
   // more, and every page walked exists.
   int32_t PagesAtLeast() const;
+  // Whether the text reaches page APage; with wrap this reads only the lines before it, once, so
+  // asking page after page costs what walking to the last one costs.
+  bool HasPage(int32_t APage);
+  // Lines that end before page APage; with wrap this reads only the lines before it, once.
+  int64_t LinesBefore(int32_t APage) { return APage < 1 ? 0 : std::min(PageStart(APage).Line, LineCount()); }
+  int64_t LineCount() const;
 
   using TRowEvent = std::function<void(int32_t Column, int32_t Row, std::string_view Text)>;
   // Each row of page APage (from 1) that holds text, in order; nothing past the last page.
@@ -42,7 +49,6 @@ private:
     size_t Offset = 0;
   };
   int64_t RowsPerPage() const { return static_cast<int64_t>(FLinesPerCol) * FColumns; }
-  int64_t LineCount() const;
   // The first row of page APage; past the text's end when there is no such page.
   TPos PageStart(int32_t APage);
   // The row at Pos and the position after it; false at the text's end.

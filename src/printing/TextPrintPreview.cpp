@@ -111,8 +111,9 @@ void TTextPrintPreview::CountWhenIdle() {
   });
 }
 
-void TTextPrintPreview::CountPagesUpTo(int32_t Limit) {
-  if (FLines) SetMaxPages(Limit == INT32_MAX ? FFlow.PageCount() : FFlow.PageCountUpTo(Limit));
+void TTextPrintPreview::PrintedShare(int32_t APage, int64_t& Done, int64_t& Total) {
+  Done = APage < INT32_MAX ? FFlow.LinesBefore(APage + 1) : FFlow.LineCount();
+  Total = FFlow.LineCount();
 }
 
 void TTextPrintPreview::SizeSurfaceFont(TExportableCanvas& Canvas, double RowPitch, int32_t ColWidth) {

@@ -44,7 +44,9 @@ public:
                      int32_t AHeight, int32_t APage, bool OnPrinter) override;
 
 protected:
-  void CountPagesUpTo(int32_t Limit) override;
+  bool HasPage(int32_t APage) override { return FLines && FFlow.HasPage(APage); }
+  // In lines printed of the document's lines.
+  void PrintedShare(int32_t APage, int64_t& Done, int64_t& Total) override;
 
 private:
   // Asks the window to recompute, when there is one.

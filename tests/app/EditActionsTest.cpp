@@ -35,7 +35,6 @@ protected:
     }
     return S;
   }
-  std::string Message() const { return Form->StatusBar->Panels()[4].Text(); }
 
   TCustomForm* Dialog = App.CreateForm<TCustomForm>();
   TEdit* Edit = new TEdit(Dialog);

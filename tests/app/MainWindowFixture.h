@@ -62,6 +62,21 @@ protected:
     EXPECT_TRUE(Form->LoadFile(Path(Name), nullptr));
     return Active();
   }
+  // The status bar's message panel.
+  std::string Message() const { return Form->StatusBar->Panels()[4].Text(); }
+  // What the window shows while a long command runs, as the first event it handles sees it.
+  struct TBusyView {
+    std::string Status;
+    bool ControlsEnabled = true;
+  };
+  // Makes the first event handled from now on note View and press Escape.
+  void EscapeWhenBusy(TBusyView& View) {
+    App.QueueAsyncCall([this, &View] {
+      View.Status = Message();
+      View.ControlsEnabled = Form->PageControl->Enabled() || Item("FileItem").Enabled();
+      EXPECT_TRUE(WS.KeyDown(*Form, VK_ESCAPE));
+    });
+  }
   // A change to the text, as typing makes one.
   static void Edit(TFileMemo& M, const std::string& Line = "edit") { M.Lines().Add(Line); }
   // The texts of the message boxes shown since the test began.

@@ -36,4 +36,35 @@ TEST_F(PrintCommand, CtrlPPrintsTheActiveDocumentWithItsTabsExpanded) {
   EXPECT_EQ(Form->TextPrintPreview->Lines()->Count(), 0);
 }
 
+// A long print shows its progress and holds the window's controls; Escape stops it, its job is
+// dropped, and the status bar says so.
+TEST_F(PrintCommand, LongPrintShowsProgressAndStopsOnEscape) {
+  std::string Big;
+  for (int I = 0; I < 20000; ++I) Big += "row " + std::to_string(I) + "\n";
+  Write("big.txt", Big);
+  Open("big.txt");
+  Form->UpdateActions();
+  Form->LoadProgressDelay = 0;
+  Device.PrintDialogAnswers.push_back([](TPrintDialogParams&) { return true; });
+  TBusyView Busy;
+  EscapeWhenBusy(Busy);
+  Item("Print").Click();
+  EXPECT_EQ(Busy.Status.rfind("Printing big.txt: ", 0), 0u) << Busy.Status;
+  EXPECT_FALSE(Busy.ControlsEnabled);
+  EXPECT_TRUE(Form->PageControl->Enabled() && Item("FileItem").Enabled());
+  EXPECT_EQ(Device.Log.back(), "Abort");
+  EXPECT_LT(Device.Pages.size(), 10u);
+  EXPECT_EQ(Message(), "Printing stopped: nothing was sent to the printer");
+
+  // The next print is not stopped by the Escape of this one.
+  Device.Log.clear();
+  Device.PrintDialogAnswers.push_back([](TPrintDialogParams& P) {
+    P.PrintRange = prPageNums;
+    P.PageRanges = {{2, 3}};
+    return true;
+  });
+  Item("Print").Click();
+  EXPECT_EQ(Device.Log, (std::vector<std::string>{"PrintDialog", "BeginDoc big.txt", "NewPage", "EndDoc"}));
+}
+
 }  // namespace

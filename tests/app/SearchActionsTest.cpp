@@ -24,7 +24,6 @@ protected:
     Open("s.txt");
     Form->UpdateActions();  // focuses the document
   }
-  std::string Message() const { return Form->StatusBar->Panels()[4].Text(); }
   std::string Selected() const { return Active().SelText(); }
   // Types over the whole text of one of the find window's edits.
   void TypeInto(TMemo* Edit, const std::string& Text) {
@@ -85,13 +84,8 @@ TEST_F(MainSearch, LongReplaceAllShowsProgressAndStopsOnEscape) {
   TFileMemo& M = Open("big.txt");
   Form->UpdateActions();
   Form->LoadProgressDelay = 0;
-  std::string Status;
-  bool EnabledMeanwhile = true;
-  App.QueueAsyncCall([&] {
-    Status = Message();
-    EnabledMeanwhile = Form->PageControl->Enabled() || Item("FileItem").Enabled();
-    EXPECT_TRUE(WS.KeyDown(*Form, VK_ESCAPE));
-  });
+  TBusyView Busy;
+  EscapeWhenBusy(Busy);
   TLogReplaceDialog& Replacer = *M.ReplaceDialogComponent();
   Replacer.SetFindText("a");
   Replacer.SetReplaceText("b");
@@ -100,8 +94,8 @@ TEST_F(MainSearch, LongReplaceAllShowsProgressAndStopsOnEscape) {
   Replacer.SetOptions(Options);
   Replacer.LastOption = frReplaceAll;
   Replacer.DoReplace(nullptr);
-  EXPECT_EQ(Status.rfind("Replacing big.txt: ", 0), 0u) << Status;
-  EXPECT_FALSE(EnabledMeanwhile);
+  EXPECT_EQ(Busy.Status.rfind("Replacing big.txt: ", 0), 0u) << Busy.Status;
+  EXPECT_FALSE(Busy.ControlsEnabled);
   EXPECT_TRUE(Form->PageControl->Enabled() && Item("FileItem").Enabled());
   // Stopped, it leaves the text as it was, with the caret where the command began.
   EXPECT_EQ(M.Lines().GetText(), Big);
@@ -125,14 +119,11 @@ TEST_F(MainSearch, LongFindShowsProgressAndStopsOnEscape) {
   Form->LoadProgressDelay = 0;
   M.SetCaretPos(CharPoint(3, 0));
   M.SetSelRect(TCharRect::Of(CharPoint(1, 0), CharPoint(3, 0)));
-  std::string Status;
-  App.QueueAsyncCall([&] {
-    Status = Message();
-    EXPECT_TRUE(WS.KeyDown(*Form, VK_ESCAPE));
-  });
+  TBusyView Busy;
+  EscapeWhenBusy(Busy);
   M.FindDialogComponent()->SetFindText("needle");
   EXPECT_THROW(M.FindNext(), EAbort);
-  EXPECT_EQ(Status.rfind("Searching big.txt: ", 0), 0u) << Status;
+  EXPECT_EQ(Busy.Status.rfind("Searching big.txt: ", 0), 0u) << Busy.Status;
   EXPECT_EQ(M.CaretPos(), CharPoint(3, 0));
   EXPECT_EQ(M.SelText(), "bc");
   EXPECT_EQ(Message(), "");

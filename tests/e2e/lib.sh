@@ -121,3 +121,17 @@ save_as() {
   xdotool key Return
   wait_until test -s "$path"
 }
+
+# In GTK's print dialog: its only printer when none is installed, Print to File, whose file is
+# ~/output.pdf.
+choose_print_to_file() {
+  xdotool mousemove --window "$1" 180 85 click 1
+  sleep 0.5
+}
+
+# In GTK's print dialog: the pages typed, as "2-3".
+choose_pages() {
+  xdotool mousemove --window "$1" 40 410 click 1
+  xdotool mousemove --window "$1" 280 410 click 1
+  xdotool type "$2"
+}

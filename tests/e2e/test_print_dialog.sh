@@ -18,12 +18,8 @@ wait_until bash -c '! xdotool search --onlyvisible --name "^Print\$"'
 keys_to "$win" ctrl+p
 dialog=$(wait_for_window '^Print$')
 sleep 1
-# The only printer, Print to File (its file is ~/output.pdf), then pages 2 to 3.
-xdotool mousemove --window "$dialog" 180 85 click 1
-sleep 0.5
-xdotool mousemove --window "$dialog" 40 410 click 1
-xdotool mousemove --window "$dialog" 280 410 click 1
-xdotool type '2-3'
+choose_print_to_file "$dialog"
+choose_pages "$dialog" 2-3
 keys_to "$dialog" alt+p
 wait_until test -s "$HOME/output.pdf"
 wait_until bash -c "pdfinfo '$HOME/output.pdf' | grep -q '^Pages: *2$'"

@@ -1,9 +1,14 @@
 // Text printed on the recording printer: rows, columns, pages, page ranges and bad settings.
 #include "headless/HeadlessTest.h"
 #include "platform/Printers.h"
+#include "platform/StaticCtrls.h"
 #include "platform/Strings.h"
 #include "printing/SpinEdit.h"
 #include "printing/TextPrintPreview.h"
+#include "text/ReadOnlyStrings.h"
+
+#include <algorithm>
+#include <climits>
 
 #include <string>
 #include <vector>
@@ -130,23 +135,95 @@ TEST_F(TextPrint, PrintsOnlyTheChosenPagesEachOnce) {
   EXPECT_EQ(TextsOf(Device.Pages[1]).front().Text, "line 120");
 }
 
-// Printing named pages of a long wrapped text counts pages no further than the last one named,
-// so a few pages of a huge document cost what they cost in a small one.
-TEST_F(TextPrint, NamedPagesAreCountedOnlyAsFarAsTheLastOne) {
-  Fill(20000);
+// "line N" for as many lines as asked, made when read; remembers the furthest line read.
+class TMadeLines : public TReadOnlyStrings {
+public:
+  explicit TMadeLines(int32_t Count) : FCount(Count) {}
+  int32_t GetCount() const override { return FCount; }
+  std::string Get(int32_t Index) const override {
+    Furthest = std::max(Furthest, Index);
+    return "line " + std::to_string(Index);
+  }
+  mutable int32_t Furthest = -1;
+
+private:
+  int32_t FCount;
+};
+
+// A wrapped text's pages are found only as printing reaches them: the print dialog of a huge text
+// opens having read no more than the preview shows, and named pages cost what they cost in a
+// small text.
+TEST_F(TextPrint, PagesAreFoundOnlyAsFarAsPrintingNeedsThem) {
+  TMadeLines Huge(2000000000);
   Preview.SetColumns(2);
-  Preview.SetLines(&Lines);
+  Preview.SetLines(&Huge);
+  int32_t ReadBeforeDialog = -1;
+  Device.PrintDialogAnswers.push_back([&](TPrintDialogParams& P) {
+    ReadBeforeDialog = Huge.Furthest;
+    EXPECT_EQ(P.MaxPage, INT32_MAX) << "not counted";
+    EXPECT_TRUE(P.AllowPageNumbers);
+    P.PrintRange = prPageNums;
+    P.PageRanges = {{300, 300}, {200, 200}};
+    return true;
+  });
+  Preview.Print();
+  // 120 lines a page; the preview counts its 99 sheets and the dialog asks for one more.
+  EXPECT_LT(ReadBeforeDialog, 101 * 120);
+  ASSERT_EQ(Device.Pages.size(), 2u);
+  EXPECT_EQ(TextsOf(Device.Pages[0]).front().Text, "line 23880");
+  EXPECT_EQ(TextsOf(Device.Pages[1]).front().Text, "line 35880");
+  EXPECT_LT(Huge.Furthest, 300 * 120);
+
+  // A range past the text's end prints up to its last page.
+  TMadeLines Short(20000);
+  Preview.SetLines(&Short);
+  Device.Pages.clear();
   TPrintDialogParams Choice;
   Choice.PrintRange = prPageNums;
-  Choice.PageRanges = {{3, 3}, {2, 2}};
-  Preview.PrintPages(Choice);
-  ASSERT_EQ(Device.Pages.size(), 2u);
-  EXPECT_EQ(TextsOf(Device.Pages[0]).front().Text, "line 120");
-  EXPECT_EQ(Preview.MaxPages(), 3);
   Choice.PageRanges = {{160, 170}};
   Preview.PrintPages(Choice);
-  EXPECT_EQ(Device.Pages.size(), 10u) << "the text ends on page 167";
-  EXPECT_EQ(Preview.MaxPages(), 167);
+  EXPECT_EQ(Device.Pages.size(), 8u) << "the text ends on page 167";
+  EXPECT_EQ(TextsOf(Device.Pages.back()).back().Text, "line 19999");
+}
+
+// A print reports each page: in pages of those chosen when the last one is named, else in lines
+// of the text, whose pages are not counted. Stopped, its job is dropped whole.
+TEST_F(TextPrint, ProgressIsReportedAfterEachPageAndStoppingDropsTheJob) {
+  Fill(250);
+  Preview.SetColumns(2);
+  Preview.SetLines(&Lines);
+  std::vector<std::string> Heard;
+  Preview.OnPrintProgress = [&](int64_t Done, int64_t Total) {
+    Heard.push_back(std::to_string(Done) + "/" + std::to_string(Total));
+    return false;
+  };
+  Preview.PrintPages(TPrintDialogParams{});
+  EXPECT_EQ(Heard, (std::vector<std::string>{"120/250", "240/250", "250/250"}));
+
+  Heard.clear();
+  TPrintDialogParams Choice;
+  Choice.PrintRange = prPageNums;
+  Choice.PageRanges = {{2, 3}, {9, 9}};
+  Preview.PrintPages(Choice);
+  EXPECT_EQ(Heard, (std::vector<std::string>{"1/3", "2/3"})) << "page 9 is chosen, but the text ends on page 3";
+
+  Device.Log.clear();
+  Preview.OnPrintProgress = [](int64_t Done, int64_t) { return Done >= 240; };
+  Preview.PrintPages(TPrintDialogParams{});
+  EXPECT_EQ(Device.Log, (std::vector<std::string>{"BeginDoc Quillpad", "NewPage", "Abort"}));
+}
+
+// The preview shows at most 99 sheets; its Print button still prints every page.
+TEST_F(TextPrint, PreviewPrintButtonPrintsPagesPastTheSheetsShown) {
+  Fill(101 * 120);
+  Preview.SetColumns(2);
+  Preview.SetLines(&Lines);
+  Preview.Show();
+  EXPECT_EQ(Preview.MaxPages(), 99);
+  Device.PrintDialogAnswers.push_back([](TPrintDialogParams&) { return true; });
+  Preview.PreviewForm()->PrintBtn->Click();
+  EXPECT_EQ(Device.Pages.size(), 101u);
+  EXPECT_EQ(AllPrinted(), AllLines());
 }
 
 TEST_F(TextPrint, NothingToPrintIsSaidAndStartsNoJob) {
