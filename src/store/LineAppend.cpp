@@ -51,7 +51,8 @@ std::span<char> TLineArray::AppendSpace(int64_t Want) {
 
 // Addresses as numbers: Text may lie anywhere.
 bool TLineArray::InAppendRoom(std::string_view Text) const {
-  if (FAppendSlot == 0 || Text.empty() || Text.back() != '\n') return false;
+  // Short enough that no line in it outgrows a line word, which the in-place path does not check.
+  if (FAppendSlot == 0 || Text.empty() || Text.back() != '\n' || Text.size() > MaxLength) return false;
   const TTextBlock& Open = FBlocks[FAppendSlot].Block;
   const auto Free = reinterpret_cast<uintptr_t>(Open.Data()) + static_cast<uintptr_t>(Open.Size());
   const auto At = reinterpret_cast<uintptr_t>(Text.data());
