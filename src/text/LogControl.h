@@ -237,6 +237,8 @@ public:
   void ChangeScale(int32_t M, int32_t D) override;
   // Lets MaxWidth grow to the widest of lines First..Last.
   void CheckLines(int32_t First, int32_t Last);
+  // The widest of the lines from I on, up to MaxLines; I moves past those measured.
+  int32_t RunWidth(int32_t& I, int32_t MaxLines);
   // Shows a change the rate limit holds back.
   void ShowPendingUpdates();
   // Repaints the characters from R's top-left to its bottom-right in reading order.

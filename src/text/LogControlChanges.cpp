@@ -29,21 +29,19 @@ void TLog::CheckLines(int32_t First, int32_t Last) {
   // An unknown width stays unknown until every line is measured: the widest of a few lines
   // would pass for the widest of all.
   if (FMaxWidth < 0 && (First > 0 || Last < Count - 1)) return;
-  // Lines that lie one after another in memory (a stream's, a loaded file's) are measured run
-  // by run: a streaming log measures every line it gets.
-  for (int32_t I = std::max(0, First), End = std::min(Last, Count - 1); I <= End;) {
-    int32_t RunFirst = I, N = 1;
-    const std::string_view Run = FLines->ViewRun(I, true, End - I + 1, RunFirst, N);
-    if (N == 1) {
-      FMaxWidth = std::max(FMaxWidth, Cells(I).Width());
-    } else {
-      for (size_t Pos = 0, Feed; Pos <= Run.size(); Pos = Feed + 1) {
-        Feed = std::min(Run.find('\n', Pos), Run.size());
-        FMaxWidth = std::max(FMaxWidth, LineWidth(Run.substr(Pos, Feed - Pos), FTabSpacing));
-      }
-    }
-    I += N;
-  }
+  // A streaming log measures every line it gets.
+  for (int32_t I = std::max(0, First), End = std::min(Last, Count - 1); I <= End;)
+    FMaxWidth = std::max(FMaxWidth, RunWidth(I, End - I + 1));
+}
+
+// Lines that lie one after another in memory (a stream's, a loaded file's) are measured in one
+// pass, not line by line through their cells.
+int32_t TLog::RunWidth(int32_t& I, int32_t MaxLines) {
+  int32_t First, N;
+  const std::string_view Run = FLines->ViewRun(I, true, MaxLines, First, N);
+  const int32_t Width = N > 1 ? WidestLine(Run, FTabSpacing) : Cells(I).Width();
+  I += N;
+  return Width;
 }
 
 void TLog::FindMaxWidth() {
@@ -67,13 +65,8 @@ bool TLog::ScanWidthSlice() {
   const int32_t End = ClampToInt32(std::min<int64_t>(Count, int64_t(FWidthScanLine) + SliceLines));
   while (FWidthScanLine < End) {
     const int32_t ChunkEnd = ClampToInt32(std::min<int64_t>(End, int64_t(FWidthScanLine) + ClockLines));
-    // Loaded lines lie one after another in their block: a run of them is measured in one pass.
-    while (FWidthScanLine < ChunkEnd) {
-      int32_t First, N;
-      std::string_view Run = FLines->ViewRun(FWidthScanLine, true, ChunkEnd - FWidthScanLine, First, N);
-      FMaxWidth = std::max(FMaxWidth, N > 1 ? WidestLine(Run, FTabSpacing) : Cells(FWidthScanLine).Width());
-      FWidthScanLine += N;
-    }
+    while (FWidthScanLine < ChunkEnd)
+      FMaxWidth = std::max(FMaxWidth, RunWidth(FWidthScanLine, ChunkEnd - FWidthScanLine));
     if (GetTickCount64() - Start >= SliceMs) break;
   }
   bool Finished = FWidthScanLine >= Count;
