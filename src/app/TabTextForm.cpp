@@ -241,13 +241,16 @@ void TTabbedMainText::SetDefaultExt(const std::string& Ext) { ::SetDefaultExt(*O
 // ---- loading -----------------------------------------------------------------------------------
 
 // One file at a time: a new tab asked for while another file loads waits for that load.
-bool TTabbedMainText::LoadFile(const std::string& FileName, TFileMemo* Memo) {
+bool TTabbedMainText::LoadFile(const std::string& FileName, TFileMemo* Memo, int32_t Line) {
   // No name is no file: the current directory would be taken for it.
   if (FileName.empty()) return false;
   if (Loading()) {
-    if (!Memo) FPendingLoads.push_back(FileName);
+    if (!Memo) FPendingLoads.push_back({FileName, Line});
     return false;
   }
+  auto ShowLine = [Line](TFileMemo& Shown) {
+    if (Line > 0) Shown.ChangeCaretPos(Shown.CaretPos().X, Line - 1, false);
+  };
   if (!FileName.empty() && (FileName.back() == '/' || DirectoryExists(FileName))) {
     MessageDlg(FileName + " is a directory", mtInformation, {mbOK});
     return false;
@@ -255,6 +258,7 @@ bool TTabbedMainText::LoadFile(const std::string& FileName, TFileMemo* Memo) {
   const std::string FullName = ExpandFileName(FileName);
   if (TTabSheet* Open = TabWithFileName(FullName)) {
     SwitchToSheet(Open);
+    ShowLine(*MemoOf(Open));
     return false;
   }
   if (!Memo && !FileExists(FileName)) {
@@ -280,6 +284,7 @@ bool TTabbedMainText::LoadFile(const std::string& FileName, TFileMemo* Memo) {
   }
   Memo->SetCaretPos({CharX(0), 0});
   Memo->SetAreaSelected(false);
+  ShowLine(*Memo);
   InitialTabSheet = nullptr;
   SwitchToSheet(Memo->TabSheet());
   // What was read may mix the file before and after a change made while it loaded.
@@ -306,9 +311,15 @@ void TTabbedMainText::LoadCancelled(TFileMemo* Memo) {
 }
 
 void TTabbedMainText::LoadFiles(const std::vector<std::string>& FileNames) {
-  for (const std::string& Name : FileNames) {
+  std::vector<TFileAtLine> Files;
+  for (const std::string& Name : FileNames) Files.push_back({Name, 0});
+  LoadFiles(Files);
+}
+
+void TTabbedMainText::LoadFiles(const std::vector<TFileAtLine>& Files) {
+  for (const TFileAtLine& File : Files) {
     try {
-      LoadFile(Name, nullptr);
+      LoadFile(File.FileName, nullptr, File.Line);
     } catch (...) {
       Application->HandleException(this);
     }

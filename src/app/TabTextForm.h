@@ -54,10 +54,16 @@ public:
   void CloseMemo(TFileMemo* Memo);
   // Opens FileName in a tab (Memo: none), or shows its tab when it is open; false when nothing
   // was opened (always for an empty name). Asked while another file loads, a new tab's file is
-  // opened once that load ends.
-  bool LoadFile(const std::string& FileName, TFileMemo* Memo);
+  // opened once that load ends. Line (1-based, 0: none) puts the caret on that line, keeping
+  // its column.
+  bool LoadFile(const std::string& FileName, TFileMemo* Memo, int32_t Line = 0);
   // Each name through LoadFile; a failure is shown and the next name still loads.
   void LoadFiles(const std::vector<std::string>& FileNames);
+  struct TFileAtLine {
+    std::string FileName;
+    int32_t Line;
+  };
+  void LoadFiles(const std::vector<TFileAtLine>& Files);
   // A tab "[stdin]" that fills from standard input as data arrives (TabTextFormStreams.cpp).
   // A terminal or a closed descriptor is refused with a message.
   void OpenStandardInput();
@@ -219,7 +225,7 @@ private:
   void LoadCancelled(TFileMemo* Memo);
   // Opens the files asked for while another loaded, unless the window is closing.
   void LoadPending();
-  std::vector<std::string> FPendingLoads;
+  std::vector<TFileAtLine> FPendingLoads;
   int FLoading = 0;
   TLoadScope* FLoadScope = nullptr;
   // The window was asked to close while a load or long command ran: it closes when that ends.

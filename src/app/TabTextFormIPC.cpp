@@ -90,12 +90,10 @@ void TTabbedMainText::IPChandler(TObject*) {
     Reply3(S2, Yes ? "y" : "n", IPCServer->ServerID(), S3);
   } else if (S1 == "load" && !S2.empty()) {
     try {
-      LoadFile(S2, nullptr);
+      LoadFile(S2, nullptr, LineOf(S3));
     } catch (...) {
       Application->HandleException(this);
     }
-    if (const int32_t Line = LineOf(S3); Line > 0)
-      if (TFileMemo* Memo = ActiveMemo()) Memo->ChangeCaretPos(Memo->CaretPos().X, Line - 1, false);
     BringToFront();
     PublishOpenFiles();
   }

@@ -536,6 +536,27 @@ TEST_F(IPCHandler, LoadShowsTheFileAtTheLineKeepingTheColumn) {
   EXPECT_TRUE(Form->Active());
 }
 
+// Asked for while another file loads, the file opens after that load, at its line.
+TEST_F(IPCHandler, LoadAskedForDuringAnotherLoadOpensAtItsLineAfterIt) {
+  std::string Big, Small;
+  for (int I = 0; I < 100000; ++I) Big += "line " + std::to_string(I) + "\n";
+  for (int I = 1; I <= 30; ++I) Small += "line " + std::to_string(I) + "\n";
+  Write("big.txt", Big);
+  Write("b.txt", Small);
+  Form->LoadProgressDelay = 0;
+  bool Meanwhile = false;
+  App.QueueAsyncCall([&] {
+    Meanwhile = Form->Loading();
+    Tell("load", Path("b.txt"), "12");
+  });
+  TFileMemo& Loaded = Open("big.txt");
+  App.ProcessMessages();
+  EXPECT_TRUE(Meanwhile);
+  EXPECT_EQ(Captions(), "big.txt b.txt");
+  EXPECT_EQ(Active().CaretPos(), CharPoint(0, 11));
+  EXPECT_EQ(Loaded.CaretPos(), CharPoint(0, 0));
+}
+
 TEST_F(IPCHandler, LoadOfADirectoryIsReportedAndTheServiceGoesOn) {
   std::filesystem::create_directory(Path("sub"));
   WS.AnswerDialog(mrOK);
