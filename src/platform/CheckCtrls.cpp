@@ -13,17 +13,22 @@ int32_t MarkSize() { return std::max(13 * ApplicationScale / 100, 9); }
 
 int32_t MarkTop(int32_t Top, int32_t Height) { return Top + (Height - MarkSize()) / 2; }
 
-// The square of a check box, centred on a row of Height pixels at Left; Filled marks it ticked
-// with a smaller inner square.
-void DrawMark(TCanvas& Canvas, int32_t Left, int32_t Top, int32_t Height, bool Filled) {
+// The square of a check box, centred on a row of Height pixels at Left; Ticked draws a tick in it.
+void DrawMark(TCanvas& Canvas, int32_t Left, int32_t Top, int32_t Height, bool Ticked) {
   TRect Box{Left, MarkTop(Top, Height), Left + MarkSize(), MarkTop(Top, Height) + MarkSize()};
   DrawBevel(Canvas, Box, bvLowered, 1);
   Canvas.Brush().SetColor(clWindow);
   Canvas.FillRect(Box);
-  if (!Filled) return;
-  Canvas.Brush().SetColor(clWindowText);
-  const int32_t Inner = MarkSize() * 2 / 13;
-  Canvas.FillRect({Box.Left + Inner, Box.Top + Inner, Box.Right - Inner, Box.Bottom - Inner});
+  if (!Ticked) return;
+  // Laid out on a 13-pixel square and scaled with it.
+  auto At = [&Box](int32_t X, int32_t Y) { return TPoint{Box.Left + X * MarkSize() / 13, Box.Top + Y * MarkSize() / 13}; };
+  const TPoint Tick[] = {At(3, 7), At(5, 9), At(10, 4)};
+  TPen& Pen = Canvas.Pen();
+  const TPen Saved = Pen;
+  Pen.SetColor(clWindowText);
+  Pen.SetWidth(std::max(2, MarkSize() * 2 / 13));
+  Canvas.Polyline(Tick, 3);
+  Pen = Saved;
 }
 
 // A disc of Size pixels across, Inset pixels inside the square of side MarkSize() at Left, Top:

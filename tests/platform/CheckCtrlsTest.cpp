@@ -87,6 +87,23 @@ TEST_F(CheckCtrls, RadioItemsAreDrawnRoundWithADotOnTheChosenOne) {
   EXPECT_EQ(Rows(Records, "clWindowText").size(), 5u) << "one dot";
 }
 
+// A ticked box shows a tick, a cleared one an empty square.
+TEST_F(CheckCtrls, ATickedBoxShowsATick) {
+  Box->SetBounds(0, 0, 240, 40);
+  auto Ticks = [&] {
+    std::vector<std::string> Found;
+    for (const std::string& R : WS.PaintRect(*Box, {0, 0, 240, 40}))
+      if (R.rfind("Polyline", 0) == 0) Found.push_back(R);
+    return Found;
+  };
+  Box->SetChecked(true);
+  const std::vector<std::string> Ticked = Ticks();
+  ASSERT_EQ(Ticked.size(), 1u);
+  EXPECT_NE(Ticked[0].find("pen clWindowText 2"), std::string::npos) << Ticked[0];
+  Box->SetChecked(false);
+  EXPECT_TRUE(Ticks().empty());
+}
+
 // A check box's square grows with the program's text size, as its caption does.
 TEST_F(CheckCtrls, TheMarkFollowsTheTextSize) {
   Box->SetBounds(0, 0, 240, 40);
