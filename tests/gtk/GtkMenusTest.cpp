@@ -111,6 +111,7 @@ TEST_F(GtkMenus, FormWithAMainMenuRealizesTheBarAboveItsControlsWithItemsInStep)
   gtk_widget_get_allocation(GtkCore(Panel->Handle()).Outer(), &PanelArea);
   EXPECT_GT(BarArea.height, 0);
   EXPECT_GE(PanelArea.y, BarArea.y + BarArea.height) << "the client area lies below the bar";
+  EXPECT_EQ(Form->ClientToScreen({0, 0}), Panel->ClientToScreen({0, 0})) << "the form's client origin is its client's";
 
   EXPECT_STREQ(gtk_label_get_label(GTK_LABEL(LabelOf(*Open))), "_Open");
   GList* Parts = gtk_container_get_children(GTK_CONTAINER(gtk_bin_get_child(GTK_BIN(NativeOf(*Open)))));

@@ -54,6 +54,11 @@ public:
   }
   void SetFocus() override {}
   void SetTabStop(bool) override {}
+  // The client area starts below the menu bar, not at the window's corner.
+  TPoint ClientOrigin() override {
+    const TPoint Corner = CoreClientOrigin();
+    return {Corner.X, Corner.Y + MenuHeight()};
+  }
   void SetIconName(const std::string& Name) override {
     gtk_window_set_icon_name(GTK_WINDOW(Outer()), Name.empty() ? nullptr : Name.c_str());
   }
