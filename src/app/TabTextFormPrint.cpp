@@ -7,6 +7,10 @@
 
 void TTabbedMainText::CreatePrintComponents() {
   TextPrintPreview = MakeDocumentPrintPreview(this);
+  // The preview runs modal over the active document, which is the one it shows.
+  TextPrintPreview->OnPrintClick = [this](TObject*) {
+    if (TFileMemo* Memo = ActiveMemo()) PrintWithProgress(*Memo);
+  };
   MenuItem("Print").OnClick = [this](TObject* Sender) { PrintClick(Sender); };
   MenuItem("PrintPreview").OnClick = [this](TObject* Sender) { PrintPreviewClick(Sender); };
 }
@@ -15,14 +19,18 @@ void TTabbedMainText::PrintClick(TObject*) {
   TFileMemo* Memo = ActiveMemo();
   if (!Memo || Loading()) return;
   TPrintDocumentScope Scope(*TextPrintPreview, FPrintLines, *Memo);
+  PrintWithProgress(*Memo);
+}
+
+void TTabbedMainText::PrintWithProgress(TFileMemo& Memo) {
   bool Stopped = false;
   {
-    TPrintProgressScope Progress(*TextPrintPreview, *Memo);
+    TPrintProgressScope Progress(*TextPrintPreview, Memo);
     TextPrintPreview->Print();
     Stopped = Progress.Stopped();
   }
   // Said once the progress has left the status bar.
-  if (Stopped) SetStatusMessage("Printing stopped: nothing was sent to the printer");
+  if (Stopped) ShowCommandStatus("Printing stopped: nothing was sent to the printer");
 }
 
 void TTabbedMainText::PrintPreviewClick(TObject*) {
@@ -30,4 +38,17 @@ void TTabbedMainText::PrintPreviewClick(TObject*) {
   if (!Memo || Loading()) return;
   TPrintDocumentScope Scope(*TextPrintPreview, FPrintLines, *Memo);
   TextPrintPreview->ShowModal();
+}
+
+// The preview is modal: the user looks at it, and its keys never reach the window.
+void TTabbedMainText::HoldPreviewInput(bool Hold) {
+  if (TPrintPreviewForm* Preview = TextPrintPreview ? TextPrintPreview->PreviewForm() : nullptr)
+    Preview->HoldInput(Hold, [this](uint16_t Key, TShiftState Shift) { IsShortCut(Key, Shift); });
+}
+
+void TTabbedMainText::ShowCommandStatus(const std::string& Text) {
+  SetStatusMessage(Text);
+  if (TPrintPreviewForm* Preview = TextPrintPreview ? TextPrintPreview->PreviewForm() : nullptr;
+      Preview && Preview->Visible())
+    Preview->SetPrintStatus(Text);
 }
