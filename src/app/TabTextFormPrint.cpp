@@ -2,6 +2,7 @@
 #include "app/DocumentPrint.h"
 #include "app/FileMemo.h"
 #include "app/TabTextForm.h"
+#include "base/Exceptions.h"
 #include "platform/Menus.h"
 #include "printing/TextPrintPreview.h"
 
@@ -26,7 +27,12 @@ void TTabbedMainText::PrintWithProgress(TFileMemo& Memo) {
   bool Stopped = false;
   {
     TPrintProgressScope Progress(*TextPrintPreview, Memo);
-    TextPrintPreview->Print();
+    try {
+      TextPrintPreview->Print();
+    } catch (const EAbort&) {
+      // Stopped while walking to a page far into the text.
+      if (!Progress.Stopped()) throw;
+    }
     Stopped = Progress.Stopped();
   }
   // Said once the progress has left the status bar.

@@ -117,4 +117,21 @@ TEST_F(PrintCommand, PreviewPrintButtonShowsProgressAndEscapeStopsOnlyThePrint) 
   EXPECT_EQ(Form->TextPrintPreview->PreviewForm(), nullptr);
 }
 
+// The walk to a first page far into a wrapped text shows progress too; Escape stops it before a
+// job begins.
+TEST_F(PrintCommand, EscapeStopsTheWalkToAFarFirstPage) {
+  OpenRows("far.txt", 150000, "r");
+  Device.PrintDialogAnswers.push_back([](TPrintDialogParams& P) {
+    P.PrintRange = prPageNums;
+    P.PageRanges = {{2000, 2000}};
+    return true;
+  });
+  TBusyView Busy;
+  EscapeWhenBusy(Busy);
+  Item("Print").Click();
+  EXPECT_EQ(Busy.Status.rfind("Printing far.txt: ", 0), 0u) << Busy.Status;
+  EXPECT_EQ(Device.Log, (std::vector<std::string>{"PrintDialog"}));
+  EXPECT_EQ(Message(), "Printing stopped: nothing was sent to the printer");
+}
+
 }  // namespace
