@@ -24,6 +24,8 @@ void TTabbedMainText::PrintClick(TObject*) {
 }
 
 void TTabbedMainText::PrintWithProgress(TFileMemo& Memo) {
+  // What an earlier print said is no longer so.
+  ShowCommandStatus("");
   bool Stopped = false;
   {
     TPrintProgressScope Progress(*TextPrintPreview, Memo);

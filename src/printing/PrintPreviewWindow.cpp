@@ -195,7 +195,7 @@ void TPrintPreviewForm::PositionFields() {
     X += F->Width() + F->ExtraWidth() + Scale96(6);
   }
   Label6->SetLeft(X - Scale96(3));
-  PrintStatus->SetLeft(Label6->Left() + Label6->Width() + Scale96(12));
+  PrintStatus->SetLeft(FInputHeld ? Scale96(6) : Label6->Left() + Label6->Width() + Scale96(12));
 }
 
 // The button row and the fields are laid out from their captions' widths, which scaling each
@@ -416,8 +416,6 @@ void TPrintPreviewForm::FormMouseDown(TMouseButton Button) {
 }
 
 void TPrintPreviewForm::PrintBtnClick() {
-  // Said of the last print from here.
-  SetPrintStatus("");
   if (OnPrintClick)
     OnPrintClick(this);
   else
@@ -427,9 +425,13 @@ void TPrintPreviewForm::PrintBtnClick() {
 void TPrintPreviewForm::HoldInput(bool Hold, std::function<void(uint16_t Key, TShiftState Shift)> OnHeldKey) {
   FInputHeld = Hold;
   FOnHeldKey = Hold ? std::move(OnHeldKey) : nullptr;
-  for (TControl* C : std::initializer_list<TControl*>{SpeedBar, ScrollBox, HorzBar, VertBar, PageWidth, PageHeight,
-                                                       PageLeft, PageTop})
-    C->SetEnabled(!Hold);
+  // A field the focus leaves now must not change the layout under the print.
+  TFlagScope Lockout(LockoutDoChange);
+  for (TControl* C : std::initializer_list<TControl*>{SpeedBar, ScrollBox, HorzBar, VertBar}) C->SetEnabled(!Hold);
+  // Meanwhile the print's progress takes the fields' place, where it has room.
+  for (TControl* C : std::initializer_list<TControl*>{PageWidth, PageHeight, PageLeft, PageTop, Label6})
+    C->SetVisible(!Hold);
+  PositionFields();
 }
 
 void TPrintPreviewForm::SetPrintStatus(const std::string& Text) {

@@ -90,7 +90,7 @@ TEST_F(PrintCommand, PreviewPrintButtonShowsProgressAndEscapeStopsOnlyThePrint) 
     App.QueueAsyncCall([&] {
       Busy.Status = P.PrintStatus->Caption();
       Busy.MainStatus = Message();
-      Busy.Held = !P.SpeedBar->Enabled() && !P.PageWidth->Enabled() && !P.ScrollBox->Enabled();
+      Busy.Held = !P.SpeedBar->Enabled() && !P.ScrollBox->Enabled() && !P.PageWidth->Visible();
       EXPECT_TRUE(WS.KeyDown(P, VK_ESCAPE));
     });
     P.PrintBtn->Click();
@@ -99,7 +99,7 @@ TEST_F(PrintCommand, PreviewPrintButtonShowsProgressAndEscapeStopsOnlyThePrint) 
     EXPECT_TRUE(Busy.Held);
     EXPECT_EQ(Device.Log.back(), "Abort");
     EXPECT_TRUE(P.Visible());
-    EXPECT_TRUE(P.SpeedBar->Enabled() && P.PageWidth->Enabled());
+    EXPECT_TRUE(P.SpeedBar->Enabled() && P.PageWidth->Visible());
     EXPECT_EQ(P.PrintStatus->Caption(), "Printing stopped: nothing was sent to the printer");
 
     Device.Log.clear();
