@@ -32,7 +32,7 @@ TLoadScope::TLoadScope(TTabbedMainText& Form, TFileMemo& Memo, std::string Activ
 TLoadScope::~TLoadScope() {
   --FForm.FLoading;
   FForm.FLoadScope = nullptr;
-  if (FShownPercent >= 0) FForm.SetStatusMessage("");
+  if (FShownPercent >= 0) FForm.ShowCommandStatus("");
   if (FInputHeld) FForm.HoldInput(false);
   // Not from here: the load or command is still on the stack.
   TTabbedMainText* Form = &FForm;
@@ -62,7 +62,7 @@ void TLoadScope::Progress(int64_t Done, int64_t Total) {
     int Percent = Total > 0 ? static_cast<int>(std::clamp<int64_t>(Done * 100 / Total, 0, 100)) : 0;
     if (Percent != FShownPercent) {
       FShownPercent = Percent;
-      FForm.SetStatusMessage(Format("%s: %d%%", FActivity.c_str(), Percent));
+      FForm.ShowCommandStatus(Format("%s: %d%%", FActivity.c_str(), Percent));
     }
   }
   // Until a screen is full each piece shows; after that the scroll bar grows now and then.

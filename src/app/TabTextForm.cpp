@@ -299,6 +299,7 @@ void TTabbedMainText::HoldInput(bool Hold) {
   ToolBar->SetEnabled(!Hold);
   TMenuItem& Top = MainMenu->Items();
   for (int32_t I = 0; I < Top.Count(); ++I) Top.Items(I)->SetEnabled(!Hold);
+  HoldPreviewInput(Hold);
 }
 
 void TTabbedMainText::LoadCancelled(TFileMemo* Memo) {

@@ -103,6 +103,8 @@ public:
   // The print dialog for the active document, then its pages (TabTextFormPrint.cpp).
   void PrintClick(TObject* Sender);
   void PrintPreviewClick(TObject* Sender);
+  // Memo's print dialog, then its pages with progress; Escape stops the print and drops its job.
+  void PrintWithProgress(TFileMemo& Memo);
   void MRUFileListMRUItemClick(TObject* Sender, const std::string& AFilename);
   // The file named at the active document's caret: as written when it exists, else beside the
   // document's file when it exists there, else as written after an error box. Empty: no name.
@@ -221,6 +223,11 @@ private:
   friend class TLoadScope;
   // While a load or long command handles events: nothing but its cancelling takes input.
   void HoldInput(bool Hold);
+  // The print preview, when its Print button is what runs, holds its input as the window does.
+  void HoldPreviewInput(bool Hold);
+  // A long command's progress or outcome: in the status bar, and in the print preview shown
+  // above the window.
+  void ShowCommandStatus(const std::string& Text);
   // After a cancelled load has unwound: its tab closes, and the window when that was asked.
   void LoadCancelled(TFileMemo* Memo);
   // Opens the files asked for while another loaded, unless the window is closing.

@@ -30,6 +30,7 @@ void TPrintPreview::SetupPreviewForm() {
     return OnPrintProgress(Done, Total);
   };
   FPreviewForm->SetOnSettingsClick(FOnSettingsClick);
+  FPreviewForm->OnPrintClick = OnPrintClick;
   // Negative sizes become millimetres on the current paper.
   FPreviewForm->SetMargins(FSettings.XSize, FSettings.YSize, FSettings.XMargin, FSettings.YMargin);
   ReadBack(this);

@@ -62,6 +62,9 @@ public:
   // Hears after each page printed that Done of Total is printed; returns true to stop the print,
   // whose job is then dropped whole.
   std::function<bool(int64_t Done, int64_t Total)> OnPrintProgress;
+  // The window's Print button, when the program prints its own way; unset, the button runs Print.
+  // Read when the window is made.
+  TNotifyEvent OnPrintClick;
 
 protected:
   // Runs after each change the window makes to the settings.

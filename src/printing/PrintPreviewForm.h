@@ -113,6 +113,13 @@ public:
   void DoPrint(const TPrintDialogParams& Choice);
   // Raises "No Printers" when the desktop knows none.
   void PrinterSetup();
+  // While a print from the window handles events: no control takes input, and every key goes to
+  // OnHeldKey instead (Escape there stops the print), so that nothing changes or closes the
+  // window under its own print.
+  void HoldInput(bool Hold, std::function<void(uint16_t Key, TShiftState Shift)> OnHeldKey = {});
+  bool InputHeld() const { return FInputHeld; }
+  // The progress or outcome of the print from the window, after the millimetre fields.
+  void SetPrintStatus(const std::string& Text);
 
   // The commands of the window's buttons.
   void CentreClick();
@@ -136,6 +143,8 @@ public:
   std::function<bool(int32_t APage, int64_t Printed, int64_t Chosen)> OnPagePrinted;
   // The job's name on the printer.
   std::string PrintTitle = "Quillpad";
+  // The Print button, when the program prints its own way; unset, the button runs Print.
+  TNotifyEvent OnPrintClick;
 
   // The geometry in printer dots, as the last UpdatePageSize left it.
   int32_t DeviceXSize = 0;
@@ -173,6 +182,7 @@ public:
   TFixedSpin* PageLeft;
   TFixedSpin* PageTop;
   TLabel* Label6;
+  TLabel* PrintStatus;
   // Shown while the sheets are wider or taller than the view.
   TScrollBar* HorzBar;
   TScrollBar* VertBar;
@@ -192,6 +202,7 @@ private:
   void CreateFields();
   // The millimetre fields side by side after their captions, and the last "mm".
   void PositionFields();
+  void PrintBtnClick();
   void GetPrinterInfo(TPrinter& APrinter);
   // The preview's part of UpdatePageSize: scale, sheets, area.
   void LayoutPreview();
@@ -228,4 +239,6 @@ private:
   TNotifyEvent FOnSettingsClick;
   bool LockoutDoChange = false;
   bool FScrolling = false;
+  bool FInputHeld = false;
+  std::function<void(uint16_t Key, TShiftState Shift)> FOnHeldKey;
 };

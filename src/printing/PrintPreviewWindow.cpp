@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
+#include <utility>
 
 namespace {
 
@@ -56,7 +58,7 @@ void TPrintPreviewForm::CreateControls() {
     B->OnClick = [OnClick = std::move(OnClick)](TObject*) { OnClick(); };
     return B;
   };
-  PrintBtn = AddButton("&Print", "", [this] { Print(); });
+  PrintBtn = AddButton("&Print", "", [this] { PrintBtnClick(); });
   PrinterSetupBtn = AddButton("&Setup", "Printer Setup|Set Printer Options", [this] { PrinterSetup(); });
   LandPortBtn = AddButton("Landscape", "", [this] { LandPortBtnClick(); });
   LandPortBtn->SetWidth(80);
@@ -144,6 +146,11 @@ void TPrintPreviewForm::CreateControls() {
   OnShow = [this](TObject*) { UpdatePageSize(Printer(), true); };
   // Escape is the Close button's; Alt and a letter presses a button.
   OnShortCut = [this](uint16_t Key, TShiftState Shift, bool& Handled) {
+    if (FInputHeld) {
+      if (FOnHeldKey) FOnHeldKey(Key, Shift);
+      Handled = true;
+      return;
+    }
     Handled = DialogKey(*this, Key, Shift) || MnemonicKey(*this, Key, Shift) || ScrollKey(Key, Shift);
   };
 }
@@ -173,6 +180,10 @@ void TPrintPreviewForm::CreateFields() {
   Label6->SetBounds(0, 6, 20, 17);
   Label6->SetAutoSize(true);
   Label6->SetCaption("mm");
+  PrintStatus = new TLabel(this);
+  PrintStatus->SetParent(StatusBar);
+  PrintStatus->SetBounds(0, 6, 20, 17);
+  PrintStatus->SetAutoSize(true);
   PositionFields();
 }
 
@@ -184,6 +195,7 @@ void TPrintPreviewForm::PositionFields() {
     X += F->Width() + F->ExtraWidth() + Scale96(6);
   }
   Label6->SetLeft(X - Scale96(3));
+  PrintStatus->SetLeft(FInputHeld ? Scale96(6) : Label6->Left() + Label6->Width() + Scale96(12));
 }
 
 // The button row and the fields are laid out from their captions' widths, which scaling each
@@ -399,8 +411,33 @@ void TPrintPreviewForm::StretchHandleResized() {
 }
 
 void TPrintPreviewForm::FormMouseDown(TMouseButton Button) {
-  if (Button == mbRight)
+  if (Button == mbRight && !FInputHeld)
     MessageDlg("Physical Printer Details", PhysicalPrinterDetails(), mtInformation, {mbOK});
+}
+
+void TPrintPreviewForm::PrintBtnClick() {
+  if (OnPrintClick)
+    OnPrintClick(this);
+  else
+    Print();
+}
+
+void TPrintPreviewForm::HoldInput(bool Hold, std::function<void(uint16_t Key, TShiftState Shift)> OnHeldKey) {
+  FInputHeld = Hold;
+  FOnHeldKey = Hold ? std::move(OnHeldKey) : nullptr;
+  // A field the focus leaves now must not change the layout under the print.
+  TFlagScope Lockout(LockoutDoChange);
+  for (TControl* C : std::initializer_list<TControl*>{SpeedBar, ScrollBox, HorzBar, VertBar}) C->SetEnabled(!Hold);
+  // Meanwhile the print's progress takes the fields' place, where it has room.
+  for (TControl* C : std::initializer_list<TControl*>{PageWidth, PageHeight, PageLeft, PageTop, Label6})
+    C->SetVisible(!Hold);
+  PositionFields();
+}
+
+void TPrintPreviewForm::SetPrintStatus(const std::string& Text) {
+  PrintStatus->SetCaption(Text);
+  PrintStatus->SetHint(Text);
+  PrintStatus->SetShowHint(!Text.empty());
 }
 
 void TPrintPreviewForm::CentreClick() { SetMargins(XSize(), YSize(), -2 * AutoMargin, -2 * AutoMargin); }

@@ -1,6 +1,7 @@
 // TTextPageFlow: which part of which line fills each row of each printed page.
 #include "printing/TextPageFlow.h"
 
+#include "base/Exceptions.h"
 #include "platform/Strings.h"
 
 #include <algorithm>
@@ -22,6 +23,9 @@ size_t CharBytes(std::string_view S) {
 }
 
 namespace {
+
+// Rows walked between two reports: a few milliseconds of reading.
+constexpr int64_t WalkReportRows = 1 << 16;
 
 // Bytes at the start of S that are plain ASCII characters other than NUL, each its own cell.
 size_t PlainPrefix(std::string_view S, size_t Limit) {
@@ -69,6 +73,7 @@ void TTextPageFlow::Reset(const TStrings* Lines, int32_t LinesPerCol, int32_t Co
   FPageCount = -1;
   FLineIndex = -1;
   FLineText.clear();
+  FRowsUnheard = 0;
 }
 
 int64_t TTextPageFlow::LineCount() const { return FLines ? std::max(0, FLines->GetCount()) : 0; }
@@ -100,15 +105,23 @@ bool TTextPageFlow::NextRow(TPos& Pos, std::string_view& Text) {
   return true;
 }
 
-TTextPageFlow::TPos TTextPageFlow::PageStart(int32_t APage) {
+TTextPageFlow::TPos TTextPageFlow::PageStart(int32_t APage, const TWalkEvent& OnWalk) {
   if (!FWrap) return {(static_cast<int64_t>(APage) - 1) * RowsPerPage(), 0};
   std::string_view Ignored;
   while (static_cast<int64_t>(FStarts.size()) < APage) {
     TPos Pos = FStarts.back();
     if (Pos.Line >= LineCount()) return Pos;
-    for (int64_t R = 0; R < RowsPerPage() && NextRow(Pos, Ignored); ++R) {
+    int64_t R = 0;
+    for (; R < RowsPerPage() && NextRow(Pos, Ignored); ++R) {
     }
     FStarts.push_back(Pos);
+    // Heard between pages: what it handles meanwhile may walk too, and the loop reads on from the
+    // last page found.
+    FRowsUnheard += R;
+    if (OnWalk && FRowsUnheard >= WalkReportRows) {
+      FRowsUnheard = 0;
+      if (OnWalk(Pos.Line)) throw EAbort();
+    }
   }
   return FStarts[static_cast<size_t>(APage) - 1];
 }
@@ -143,7 +156,9 @@ int32_t TTextPageFlow::PageCountUpTo(int32_t Limit) {
   return Pages;
 }
 
-bool TTextPageFlow::HasPage(int32_t APage) { return APage >= 1 && PageStart(APage).Line < LineCount(); }
+bool TTextPageFlow::HasPage(int32_t APage, const TWalkEvent& OnWalk) {
+  return APage >= 1 && PageStart(APage, OnWalk).Line < LineCount();
+}
 
 void TTextPageFlow::ForEachRow(int32_t APage, const TRowEvent& Row) {
   if (APage < 1) return;

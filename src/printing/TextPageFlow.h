@@ -31,9 +31,12 @@ public:
   // Pages the text fills at least, known without reading a line more: every line takes a row or
   // more, and every page walked exists.
   int32_t PagesAtLeast() const;
+  // Hears now and then, while pages are walked, the line reached; returns true to stop the walk,
+  // which then raises EAbort.
+  using TWalkEvent = std::function<bool(int64_t Line)>;
   // Whether the text reaches page APage; with wrap this reads only the lines before it, once, so
   // asking page after page costs what walking to the last one costs.
-  bool HasPage(int32_t APage);
+  bool HasPage(int32_t APage, const TWalkEvent& OnWalk = {});
   // Lines that end before page APage; with wrap this reads only the lines before it, once.
   int64_t LinesBefore(int32_t APage) { return APage < 1 ? 0 : std::min(PageStart(APage).Line, LineCount()); }
   int64_t LineCount() const;
@@ -50,7 +53,7 @@ private:
   };
   int64_t RowsPerPage() const { return static_cast<int64_t>(FLinesPerCol) * FColumns; }
   // The first row of page APage; past the text's end when there is no such page.
-  TPos PageStart(int32_t APage);
+  TPos PageStart(int32_t APage, const TWalkEvent& OnWalk = {});
   // The row at Pos and the position after it; false at the text's end.
   bool NextRow(TPos& Pos, std::string_view& Text);
   const std::string& Line(int64_t Index);
@@ -64,6 +67,8 @@ private:
   std::vector<TPos> FStarts;
   int32_t FPageCount = -1;
   int64_t FLineIndex = -1;
+  // Rows walked since OnWalk last heard.
+  int64_t FRowsUnheard = 0;
   std::string FLineText;
 };
 

@@ -111,6 +111,12 @@ void TTextPrintPreview::CountWhenIdle() {
   });
 }
 
+bool TTextPrintPreview::HasPage(int32_t APage) {
+  if (!FLines) return false;
+  if (!OnPrintProgress) return FFlow.HasPage(APage);
+  return FFlow.HasPage(APage, [this](int64_t Line) { return OnPrintProgress(Line, FFlow.LineCount()); });
+}
+
 void TTextPrintPreview::PrintedShare(int32_t APage, int64_t& Done, int64_t& Total) {
   Done = APage < INT32_MAX ? FFlow.LinesBefore(APage + 1) : FFlow.LineCount();
   Total = FFlow.LineCount();

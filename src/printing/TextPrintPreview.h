@@ -44,7 +44,9 @@ public:
                      int32_t AHeight, int32_t APage, bool OnPrinter) override;
 
 protected:
-  bool HasPage(int32_t APage) override { return FLines && FFlow.HasPage(APage); }
+  // A page far into a wrapped text is found by reading every line before it: the print's progress
+  // follows that walk, in lines of the text, and can stop it.
+  bool HasPage(int32_t APage) override;
   // In lines printed of the document's lines.
   void PrintedShare(int32_t APage, int64_t& Done, int64_t& Total) override;
 

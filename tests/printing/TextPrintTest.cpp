@@ -1,4 +1,5 @@
 // Text printed on the recording printer: rows, columns, pages, page ranges and bad settings.
+#include "base/Exceptions.h"
 #include "headless/HeadlessTest.h"
 #include "platform/Printers.h"
 #include "platform/StaticCtrls.h"
@@ -211,6 +212,58 @@ TEST_F(TextPrint, ProgressIsReportedAfterEachPageAndStoppingDropsTheJob) {
   Preview.OnPrintProgress = [](int64_t Done, int64_t) { return Done >= 240; };
   Preview.PrintPages(TPrintDialogParams{});
   EXPECT_EQ(Device.Log, (std::vector<std::string>{"BeginDoc Quillpad", "NewPage", "Abort"}));
+}
+
+// A page far into a wrapped text is found by reading every line before it: that walk reports its
+// progress in lines of the text and can be stopped, and the job is then dropped (none begun when
+// the walk was to the first page). The pages found before the stop stay right.
+TEST_F(TextPrint, TheWalkToAFarPageReportsProgressAndCanBeStopped) {
+  TMadeLines Huge(2000000000);
+  Preview.SetColumns(2);
+  Preview.SetLines(&Huge);
+  std::vector<std::pair<int64_t, int64_t>> Heard;
+  Preview.OnPrintProgress = [&](int64_t Done, int64_t Total) {
+    Heard.emplace_back(Done, Total);
+    return false;
+  };
+  auto Pages = [](std::vector<std::pair<int32_t, int32_t>> Ranges) {
+    TPrintDialogParams Choice;
+    Choice.PrintRange = prPageNums;
+    Choice.PageRanges = std::move(Ranges);
+    return Choice;
+  };
+  Preview.PrintPages(Pages({{3000, 3000}}));
+  ASSERT_EQ(Device.Pages.size(), 1u);
+  EXPECT_EQ(TextsOf(Device.Pages[0]).front().Text, "line 359880");
+  // 359,880 rows before the page, heard every 547 pages of 120 rows; then the page printed.
+  ASSERT_EQ(Heard.size(), 6u);
+  for (size_t I = 0; I < 5; ++I) {
+    EXPECT_EQ(Heard[I].first, int64_t(I + 1) * 547 * 120);
+    EXPECT_EQ(Heard[I].second, 2000000000);
+  }
+  EXPECT_EQ(Heard.back(), (std::pair<int64_t, int64_t>{1, 1}));
+
+  struct TCase {
+    std::vector<std::pair<int32_t, int32_t>> Ranges;
+    std::vector<std::string> Log;
+  };
+  const TCase Cases[] = {
+      {{{6000, 6000}}, {}},
+      {{{1, 1}, {9000, 9000}}, {"BeginDoc Quillpad", "Abort"}},
+  };
+  for (const TCase& C : Cases) {
+    Device.Log.clear();
+    // Only the walk reports in lines of the whole text.
+    Preview.OnPrintProgress = [](int64_t, int64_t Total) { return Total == 2000000000; };
+    EXPECT_THROW(Preview.PrintPages(Pages(C.Ranges)), EAbort);
+    EXPECT_EQ(Device.Log, C.Log) << C.Ranges.back().first;
+  }
+  Preview.OnPrintProgress = nullptr;
+  Device.Pages.clear();
+  Preview.PrintPages(Pages({{6000, 6000}, {9000, 9000}}));
+  ASSERT_EQ(Device.Pages.size(), 2u);
+  EXPECT_EQ(TextsOf(Device.Pages[0]).front().Text, "line 719880");
+  EXPECT_EQ(TextsOf(Device.Pages[1]).front().Text, "line 1079880");
 }
 
 // The preview shows at most 99 sheets; its Print button still prints every page.
