@@ -16,7 +16,7 @@ mkdir -p "$DATA"
 FILES=()
 for SIZE in 10 100 1000; do
   F=$DATA/peers-${SIZE}m.txt
-  if [ "$(stat -c %s "$F" 2>/dev/null || echo 0)" != $((SIZE * 1000000)) ]; then
+  if [ "$(stat -L -c %s "$F" 2>/dev/null || echo 0)" != $((SIZE * 1000000)) ]; then
     echo "making $F ..." >&2
     python3 "$PEERS_DIR/gen_data.py" "$F.tmp" --bytes $((SIZE * 1000000))
     mv "$F.tmp" "$F"

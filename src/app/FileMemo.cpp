@@ -29,16 +29,23 @@ TTabSheet* TFileMemo::TabSheet() const { return dynamic_cast<TTabSheet*>(Owner()
 
 namespace {
 
-// Turns undo recording back on however loading ends.
-class TRecordUndoOff {
+// While a file loads, nothing is recorded for undo and its lines are measured as they arrive;
+// both end however the load ends.
+class TLoadingLines {
 public:
-  explicit TRecordUndoOff(TLogStringList& Lines) : FLines(Lines) { FLines.SetRecordUndo(false); }
-  ~TRecordUndoOff() { FLines.SetRecordUndo(true); }
-  TRecordUndoOff(const TRecordUndoOff&) = delete;
-  TRecordUndoOff& operator=(const TRecordUndoOff&) = delete;
+  explicit TLoadingLines(TLog& Log) : FLog(Log) {
+    FLog.Lines().SetRecordUndo(false);
+    FLog.BeginLoadWidth();
+  }
+  ~TLoadingLines() {
+    FLog.EndLoadWidth();
+    FLog.Lines().SetRecordUndo(true);
+  }
+  TLoadingLines(const TLoadingLines&) = delete;
+  TLoadingLines& operator=(const TLoadingLines&) = delete;
 
 private:
-  TLogStringList& FLines;
+  TLog& FLog;
 };
 
 }  // namespace
@@ -54,8 +61,11 @@ void TFileMemo::LoadFile(const std::string& AFileName, bool APreserveNewline) {
 void TFileMemo::LoadStream(TStream& Stream, const std::string& AFileName, bool APreserveNewline) {
   std::unique_ptr<TLoadTicket> Ticket = FHost.BeginLoad(*this, AFileName);
   PreserveNewline = APreserveNewline;
-  TProgressStream Progress(Stream, [&Ticket](int64_t Done, int64_t Total) { Ticket->Progress(Done, Total); });
-  TRecordUndoOff Guard(Lines());
+  TProgressStream Progress(Stream, [this, &Ticket](int64_t Done, int64_t Total) {
+    MeasureLoaded();
+    Ticket->Progress(Done, Total);
+  });
+  TLoadingLines Loading(*this);
   Lines().LoadFromStream(Progress);
   // The file's own convention, however long its first line: a guess from its first bytes
   // rewrote CR LF files with a long first line, and LF files with a stray CR, on every save.

@@ -239,6 +239,13 @@ public:
   void CheckLines(int32_t First, int32_t Last);
   // The widest of the lines from I on, up to MaxLines; I moves past those measured.
   int32_t RunWidth(int32_t& I, int32_t MaxLines);
+  // A load into Lines measures the lines as they arrive, while their bytes are still in the
+  // cache, so that a large text needs no scan of its own once loaded. Begin before the load,
+  // MeasureLoaded after each piece; the load's new text then takes the widest line found.
+  // End when the load is over, however it ended.
+  void BeginLoadWidth();
+  void MeasureLoaded();
+  void EndLoadWidth() { FLoadMeasured = -1; }
   // Shows a change the rate limit holds back.
   void ShowPendingUpdates();
   // Repaints the characters from R's top-left to its bottom-right in reading order.
@@ -318,6 +325,8 @@ private:
   bool ScanWidthSlice();
   void StopWidthScan();
   void MeasureChange(TLogChangeType ChangeType, int32_t First, int32_t Last);
+  // A new text that a load measured whole; false when it measured none or another text.
+  bool TakeLoadWidth();
 
   std::unique_ptr<TLogStringList> FLines;
   mutable TColumnIndexCache FColumnIndexes;  // built by the conversions, which are const
@@ -327,6 +336,8 @@ private:
   int32_t FWidthScanLine = -1;  // the next line the idle scan measures; -1 while none runs
   TApplication* FWidthScanApp = nullptr;  // where the scan's idle handler is registered
   int FWidthScanIdle = 0;
+  int32_t FLoadMeasured = -1;  // lines a load measured from the first on; -1 while no load measures
+  int32_t FLoadWidth = 0;      // the widest of them
   int32_t FTabSpacing = 8;
   bool FWantTabs = false;
   bool FAutoScroll = true;

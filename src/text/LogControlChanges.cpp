@@ -85,11 +85,12 @@ void TLog::StopWidthScan() {
 
 void TLog::MeasureChange(TLogChangeType ChangeType, int32_t First, int32_t Last) {
   if (ChangeType == loAll) {
-    FMaxWidth = -1;
     StopWidthScan();
+    if (!TakeLoadWidth()) FMaxWidth = -1;
     return;
   }
   if (ChangeType != loRange) return;
+  if (First < FLoadMeasured) EndLoadWidth();  // lines the load measured changed
   // Lines before First neither changed nor moved; from First on, a delete or an exchange may
   // have moved a line the scan has not reached above its position, so it goes back to First.
   if (First < FWidthScanLine && FWidthScanLine <= Last) FWidthScanLine = First;

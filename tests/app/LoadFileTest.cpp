@@ -335,6 +335,38 @@ TEST_F(BackgroundLoad, FirstLinesShowBeforeTheEnd) {
   EXPECT_TRUE(Form->PageControl->Enabled());
 }
 
+// A large file's lines are measured as they arrive, while their bytes are fresh: the widest line
+// is known when the load ends, with nothing left for the idle cycle to scan, and the horizontal
+// range follows it meanwhile. A failed load leaves no width of the lines it dropped.
+TEST_F(BackgroundLoad, WidestLineIsKnownWhenTheLoadEnds) {
+  const std::string Text = NumberedLines(100000) + std::string(60, 'm') + "\n" + NumberedLines(150000) +
+                           "\t" + std::string(90, 'z');
+  for (bool Fails : {false, true}) {
+    SCOPED_TRACE(Fails ? "read error" : "whole load");
+    TFileMemo& M = *Form->MakeNewMemo();
+    Form->SwitchToSheet(M.TabSheet());
+    std::vector<int32_t> Widths;
+    TScriptedStream Stream(Text, 256 * 1024, [&](int Piece) {
+      if (Piece != 2 && Piece != 10) return;
+      Widths.push_back(M.MaxWidth());
+      EXPECT_FALSE(M.MeasuringWidth());
+    });
+    if (Fails) {
+      Stream.FFailAt = 11;
+      EXPECT_THROW(M.LoadStream(Stream, Path("big.txt"), false), EReadError);
+      EXPECT_LE(M.MaxWidth(), 0);
+      continue;
+    }
+    M.LoadStream(Stream, Path("big.txt"), false);
+    ASSERT_EQ(Widths.size(), 2u);
+    EXPECT_EQ(Widths[0], 10) << "the lines before the wide one";
+    EXPECT_EQ(Widths[1], 60);
+    EXPECT_EQ(M.Lines().Count(), 250002);
+    EXPECT_EQ(M.MaxWidth(), 8 + 90) << "the last line, a tab stop and its text, counts too";
+    EXPECT_FALSE(M.MeasuringWidth());
+  }
+}
+
 // Escape, Close Page and closing the window end a load: its tab closes once the load has
 // unwound, and nothing is asked.
 TEST_F(BackgroundLoad, CancellingClosesTheTab) {

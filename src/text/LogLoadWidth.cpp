@@ -1,0 +1,27 @@
+// TLog's widest line, measured while a file loads.
+#include "text/LogControl.h"
+
+#include <algorithm>
+
+void TLog::BeginLoadWidth() {
+  FLoadMeasured = 0;
+  FLoadWidth = 0;
+}
+
+void TLog::MeasureLoaded() {
+  if (FLoadMeasured < 0) return;
+  const int32_t Count = FLines->Count();
+  // Fewer lines than were measured: something else replaced the text being loaded.
+  if (Count < FLoadMeasured) return EndLoadWidth();
+  while (FLoadMeasured < Count) FLoadWidth = std::max(FLoadWidth, RunWidth(FLoadMeasured, Count - FLoadMeasured));
+  // Every line so far is measured: the horizontal range is known without a scan.
+  StopWidthScan();
+  FMaxWidth = FLoadWidth;
+}
+
+bool TLog::TakeLoadWidth() {
+  MeasureLoaded();  // the last piece's lines
+  const bool Whole = FLoadMeasured >= 0;
+  EndLoadWidth();
+  return Whole;
+}
