@@ -265,12 +265,20 @@ bool ChooseTabMode(TTextStream& Reader) {
   return Tabs > 3;
 }
 
+// Lines of plain items are taken whole; the item reader has the rest.
 int32_t ReadTable(TTextStream& Reader, TPackedTable& Table) {
+  constexpr int MaxPlainItems = 64;
+  std::string_view Items[MaxPlainItems];
   int32_t Row = 0;
   while (!Reader.AtEndOfFile()) {
-    for (size_t Col = 0; !Reader.AtEndOfLine(); ++Col)
-      if (Reader.GetFreeItem()) Table.Put(Col, Row, Reader.Token);
-    Reader.NextLine();
+    if (const int N = Reader.ReadPlainLine(Items, MaxPlainItems); N >= 0) {
+      for (int Col = 0; Col < N; ++Col)
+        if (!Items[Col].empty()) Table.Put(static_cast<size_t>(Col), Row, Items[Col]);
+    } else {
+      for (size_t Col = 0; !Reader.AtEndOfLine(); ++Col)
+        if (Reader.GetFreeItem()) Table.Put(Col, Row, Reader.Token);
+      Reader.NextLine();
+    }
     ++Row;
   }
   return Row;

@@ -288,3 +288,38 @@ bool TTextStream::NextLine() {
   FItemRead = false;
   return Pending == pEOF;
 }
+
+int TTextStream::ReadPlainLine(std::string_view* Items, int Max) {
+  Look();
+  const char* const Data = FData;
+  const char* const Limit = Data + FLimit;
+  const char* P = Data + FPosition - (Pending == pCharSaved ? 1 : 0);
+  const uint8_t Ends = IncludeSpaces ? EndsTabItem : EndsBlankItem;
+  int N = 0;
+  for (;;) {
+    if (!IncludeSpaces)
+      while (P < Limit && *P == ' ') ++P;
+    const char* const Stop = P + std::min<int64_t>(Limit - P, static_cast<int64_t>(MaxToken) + 1);
+    const char* const Q = FindItemEnd(P, Stop, Ends);
+    // Past the limit, past MaxToken, or at a CR, NUL or (in blank mode) TAB.
+    if (Q == Stop || (*Q != '\n' && *Q != (IncludeSpaces ? '\t' : ' '))) return -1;
+    if (Q > P && (*P == '"' || *P == '\'')) return -1;
+    if (Q > P || IncludeSpaces) {
+      if (N == Max) return -1;
+      Items[N++] = std::string_view(P, static_cast<size_t>(Q - P));
+    }
+    P = Q + 1;
+    if (*Q == '\n') break;
+  }
+  // As NextLine leaves it: the next line's first character saved, unless the text ends.
+  if (P < Limit && *P == '\r') return -1;
+  FColumn += static_cast<int32_t>(P - (Data + FPosition));
+  FPosition = P - Data;
+  FItemRead = false;
+  Advance();
+  if (Pending == pCharSaved) {
+    ++FLine;
+    FColumn = 1;
+  }
+  return N;
+}
