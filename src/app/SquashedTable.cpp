@@ -19,8 +19,9 @@ namespace {
 
 // Items are a few bytes each, and a call to memmove or memset costs more than moving them. Every
 // byte is loaded before any is stored, so that a move onto overlapping bytes is right, as with
-// memmove; nothing outside [To, To + N) is written.
-inline void MoveItem(char* To, const char* From, size_t N) {
+// memmove; nothing outside [To, To + N) is written. Inlined by force: left a call, it cost
+// more than the moving.
+[[gnu::always_inline]] inline void MoveItem(char* To, const char* From, size_t N) {
   auto Pair = [&]<size_t W>() {
     char Head[W], Tail[W];
     std::memcpy(Head, From, W);
