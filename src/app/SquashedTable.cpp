@@ -19,8 +19,9 @@ namespace {
 
 // Items are a few bytes each, and a call to memmove or memset costs more than moving them. Every
 // byte is loaded before any is stored, so that a move onto overlapping bytes is right, as with
-// memmove; nothing outside [To, To + N) is written.
-inline void MoveItem(char* To, const char* From, size_t N) {
+// memmove; nothing outside [To, To + N) is written. Inlined by force: left a call, it cost
+// more than the moving.
+[[gnu::always_inline]] inline void MoveItem(char* To, const char* From, size_t N) {
   auto Pair = [&]<size_t W>() {
     char Head[W], Tail[W];
     std::memcpy(Head, From, W);
@@ -265,12 +266,20 @@ bool ChooseTabMode(TTextStream& Reader) {
   return Tabs > 3;
 }
 
+// Lines of plain items are taken whole; the item reader has the rest.
 int32_t ReadTable(TTextStream& Reader, TPackedTable& Table) {
+  constexpr int MaxPlainItems = 64;
+  std::string_view Items[MaxPlainItems];
   int32_t Row = 0;
   while (!Reader.AtEndOfFile()) {
-    for (size_t Col = 0; !Reader.AtEndOfLine(); ++Col)
-      if (Reader.GetFreeItem()) Table.Put(Col, Row, Reader.Token);
-    Reader.NextLine();
+    if (const int N = Reader.ReadPlainLine(Items, MaxPlainItems); N >= 0) {
+      for (int Col = 0; Col < N; ++Col)
+        if (!Items[Col].empty()) Table.Put(static_cast<size_t>(Col), Row, Items[Col]);
+    } else {
+      for (size_t Col = 0; !Reader.AtEndOfLine(); ++Col)
+        if (Reader.GetFreeItem()) Table.Put(Col, Row, Reader.Token);
+      Reader.NextLine();
+    }
     ++Row;
   }
   return Row;

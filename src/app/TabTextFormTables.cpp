@@ -22,10 +22,13 @@ void TTabbedMainText::CopySquashedTableItemClick(TObject*) {
   if (!Memo || !Memo->AreaSelected()) return;
   try {
     TTextStream Reader;
-    // Counted first, so that the block is made once rather than grown and copied on the way.
-    ReserveSquashBlock(Reader, Memo->SelLength() + 1);
-    Memo->SaveAreaToStream(&Reader, Memo->SelRect(), Memo->ColumnSelect());
     const TCharRect& R = Memo->SelRect();
+    // Counted first, so that the block is made once rather than grown and copied on the way, and
+    // written straight into it: through the stream's writes every byte would be copied twice.
+    const int64_t Size = Memo->SaveAreaToStream(nullptr, R, Memo->ColumnSelect()) + 1;
+    ReserveSquashBlock(Reader, Size);
+    THugeMemoryStream& Block = Reader.UnderlyingStream();
+    Block.SetSizeInPlace(Memo->SaveAreaToBuffer(Block.Memory(), Size, R, Memo->ColumnSelect()));
     SquashTable(Reader, static_cast<size_t>(int64_t(R.Bottom) - R.Top + 1));
     Reader.UnderlyingStream().CopyToClipboard(CF_PREFTEXT);
   } catch (const std::bad_alloc&) {

@@ -43,6 +43,13 @@ public:
   // Skips the rest of the line with its line end (CR LF and LF CR are one); true when the text
   // has ended.
   bool NextLine();
+  // A whole line of plain items at once, as GetFreeItem up to the line end and NextLine would
+  // read it, for a large table's sake: called at a line's start (after Rewind or NextLine), it
+  // puts the line's items in Items by column (an empty one for a column without), and stands
+  // where NextLine would. Returns their count, or -1 with nothing read when the line needs the
+  // item reader: a quote opening an item, a CR or NUL, a TAB in blank mode, an item of more than
+  // MaxToken characters, more than Max items, no line feed, or a CR right after it.
+  int ReadPlainLine(std::string_view* Items, int Max);
   void PutString(std::string_view S) { WriteBuffer(S.data(), static_cast<int64_t>(S.size())); }
 
   int32_t Line() const { return FLine; }

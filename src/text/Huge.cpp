@@ -182,6 +182,11 @@ void THugeMemoryStream::SetSize(int64_t NewSize) {
   FPosition = std::min(FPosition, FSize);
 }
 
+void THugeMemoryStream::SetSizeInPlace(int64_t NewSize) {
+  FSize = std::clamp<int64_t>(NewSize, 0, Capacity());
+  FPosition = std::min(FPosition, FSize);
+}
+
 void THugeMemoryStream::SetCapacity(int64_t NewCapacity) {
   NewCapacity = std::max<int64_t>(NewCapacity, 0);
   Buffer->SetSize(static_cast<uint64_t>(NewCapacity));

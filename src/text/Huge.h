@@ -104,6 +104,9 @@ public:
   int64_t Capacity() const { return static_cast<int64_t>(Buffer->Size()); }
   // Keeps the size at the smaller of the new capacity and the old size.
   void SetCapacity(int64_t NewCapacity);
+  // The first NewSize bytes of the block, written through Memory(), become the stream's text;
+  // the block stays where it is (NewSize is clamped to the capacity).
+  void SetSizeInPlace(int64_t NewSize);
   char* Memory() const { return Buffer->Base(); }
   void CopyToClipboard(const TClipboardFormat& Format);
   void SetFromClipboard(const TClipboardFormat& Format);

@@ -154,6 +154,9 @@ public:
   // Selection text and the clipboard --------------------------------------------------------
   // Writes the text of R and a NUL to Stream; with no stream returns the text's byte count.
   int64_t SaveAreaToStream(TStream* Stream, const TCharRect& R, bool Column) const;
+  // The same text and NUL into Buffer, truncated to BufSize as GetSelTextBuf does; returns the
+  // bytes written with the NUL.
+  int64_t SaveAreaToBuffer(char* Buffer, int64_t BufSize, const TCharRect& R, bool Column) const;
   // Bytes of the selection's text, without its NUL.
   int64_t SelLength() const;
   // The selection's text and a NUL, in a stream reserved to that size.

@@ -107,24 +107,27 @@ std::unique_ptr<THugeMemoryStream> TLog::MakeStream() const {
   return Stream;
 }
 
-int64_t TLog::GetSelTextBuf(char* Buffer, int64_t BufSize) const {
+int64_t TLog::SaveAreaToBuffer(char* Buffer, int64_t BufSize, const TCharRect& R, bool Column) const {
   if (BufSize <= 0) return 0;
   char* Cursor = Buffer;
   char* const Last = Buffer + BufSize - 1;  // kept for the NUL
-  if (BoxSelected()) {
-    std::string Text = FComboBox->SelText();
-    size_t N = std::min(Text.size(), static_cast<size_t>(Last - Cursor));
-    std::memcpy(Cursor, Text.data(), N);
+  WalkArea(*this, R, Column, [&](const char* P, size_t N) {
+    N = std::min(N, static_cast<size_t>(Last - Cursor));
+    std::memcpy(Cursor, P, N);
     Cursor += N;
-  } else if (AreaSelected()) {
-    WalkArea(*this, FSel.Rect, FSel.Column, [&](const char* P, size_t N) {
-      N = std::min(N, static_cast<size_t>(Last - Cursor));
-      std::memcpy(Cursor, P, N);
-      Cursor += N;
-    });
-  }
+  });
   *Cursor = '\0';
   return Cursor - Buffer + 1;
+}
+
+int64_t TLog::GetSelTextBuf(char* Buffer, int64_t BufSize) const {
+  if (BufSize <= 0) return 0;
+  if (AreaSelected() && !BoxSelected()) return SaveAreaToBuffer(Buffer, BufSize, FSel.Rect, FSel.Column);
+  const std::string Text = BoxSelected() ? FComboBox->SelText() : std::string();
+  const size_t N = std::min(Text.size(), static_cast<size_t>(BufSize - 1));
+  std::memcpy(Buffer, Text.data(), N);
+  Buffer[N] = '\0';
+  return static_cast<int64_t>(N) + 1;
 }
 
 std::string TLog::SelText() const {

@@ -150,6 +150,18 @@ TEST(SquashTable, AgreesWithAPlainTableOnRandomText) {
   }
 }
 
+// Items and separators on either side of every place where a line's 64-byte steps meet.
+TEST(SquashTable, AgreesWithAPlainTableWhereverItemsMeetInALine) {
+  for (const std::string Separator : {"\t", "\t\t", " ", "   "})
+    for (size_t Width = 1; Width < 140; ++Width) {
+      std::string Text;
+      for (int Row = 0; Row < 6; ++Row)
+        Text += std::string(Width + Row, static_cast<char>('a' + Row)) + Separator + std::string(Row + 1, 'x') + Separator +
+                "v" + std::to_string(Row) + "\n";
+      EXPECT_EQ(Squashed(Text), PlainSquashed(Text)) << Width << " '" << Separator << "'";
+    }
+}
+
 // A text of megabytes: the first column read aside goes to the room behind the text, the later
 // ones to the heap once that is taken.
 TEST(SquashTable, AgreesWithAPlainTableOnLargeText) {

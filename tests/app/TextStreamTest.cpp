@@ -1,5 +1,6 @@
 // The item reader against a model that reads one character at a time, as the reader is
-// described: every item, what ended it, and where the reader stands after it, on random text.
+// described: every item, what ended it, and where the reader stands after it, on random text;
+// also with lines of plain items read whole.
 #include "app/TextStream.h"
 #include "base/Exceptions.h"
 
@@ -7,6 +8,8 @@
 
 #include <random>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -105,7 +108,7 @@ private:
 };
 
 TEST(TextStream, ReadsItemsAsAModelReadingOneCharacterAtATime) {
-  std::mt19937 Random(29);
+  std::mt19937 Random(29), Choice(7);
   const std::string Pieces[] = {"a",  "bc", "New York", "\"q r\"", "'s''t'", "\"\"", "x\"y", "\"u\\\nv\"", "'open",
                                 "\\", " ",  "   ",      "\t",      "\t\t",   "\n",   "\r\n", "\r",         "\n\r",
                                 std::string(1, '\0'), std::string(255, 'z'), std::string(256, 'z')};
@@ -120,10 +123,26 @@ TEST(TextStream, ReadsItemsAsAModelReadingOneCharacterAtATime) {
     Reader.IncludeSpaces = TabMode;
     TModelReader Model(Text, TabMode);
     std::string Token;
+    std::string_view Items[8];
+    bool AtLineStart = true;
     for (int Step = 0; Step < 400 && !Reader.AtEndOfFile(); ++Step) {
-      if (Reader.AtEndOfLine()) {
+      // A line read whole must give the model's items by column and leave the reader where the
+      // model's NextLine does; a line it turns down is read item by item as usual.
+      const int Plain = AtLineStart && Choice() % 2 ? Reader.ReadPlainLine(Items, static_cast<int>(std::size(Items))) : -1;
+      AtLineStart = false;
+      if (Plain >= 0) {
+        std::vector<std::string> Got(Items, Items + Plain), Expected;
+        while (Model.Pending != pNewline && Model.Pending != pEOF)
+          Expected.push_back(Model.GetFreeItem(Token) ? Token : std::string());
+        Model.NextLine();
+        while (!Expected.empty() && Expected.back().empty()) Expected.pop_back();
+        while (!Got.empty() && Got.back().empty()) Got.pop_back();
+        ASSERT_EQ(Got, Expected);
+        AtLineStart = true;
+      } else if (Reader.AtEndOfLine()) {
         Reader.NextLine();
         Model.NextLine();
+        AtLineStart = true;
       } else {
         bool Got = false, ModelGot = false, Failed = false, ModelFailed = false;
         try {
