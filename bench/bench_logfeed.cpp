@@ -15,6 +15,7 @@
 #include "app/PipeReader.h"
 #include "headless/HeadlessWidgetSet.h"
 #include "platform/Forms.h"
+#include "store/HugePages.h"
 #include "text/LogFeed.h"
 
 #include <benchmark/benchmark.h>
@@ -28,6 +29,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -123,6 +125,17 @@ double SecondsSince(std::chrono::steady_clock::time_point Start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
 }
 
+// Writes a byte into each page of Bytes of fresh memory, as the kernel's copy from a pipe does.
+double FreshMemorySeconds(int64_t Bytes) {
+  auto Size = static_cast<size_t>(Bytes);
+  std::unique_ptr<char, decltype(&std::free)> Memory(static_cast<char*>(AllocateHugeFrames(Size)), &std::free);
+  if (!Memory) return 0;
+  const auto Start = std::chrono::steady_clock::now();
+  for (size_t I = 0; I < Size; I += 4096) Memory.get()[I] = 1;
+  benchmark::DoNotOptimize(Memory.get());
+  return SecondsSince(Start);
+}
+
 // Each iteration times the reference just before the log, so that both see the same load; the
 // log's time runs, as the reference's does, from starting cat to its end (not the window's
 // making or freeing). Run it in a process of its own: the first iteration's memory is all fresh,
@@ -131,7 +144,7 @@ void BM_PipeToLog(benchmark::State& State) {
   WS();
   SampleFile();
   int64_t Bytes = 0, Kept = 0, Grown = 0, Lines = 0, IndexBytes = 0, BlockBytes = 0;
-  double Reference = 0, Log = 0;
+  double Reference = 0, Log = 0, Fresh = 0;
   for (auto _ : State) {
     const auto ReferenceStart = std::chrono::steady_clock::now();
     WcL();
@@ -157,10 +170,16 @@ void BM_PipeToLog(benchmark::State& State) {
     Lines = W.Edit->Lines().Count();
     IndexBytes = W.Edit->Lines().Storage().IndexBytes();
     BlockBytes = W.Edit->Lines().Storage().BlockBytes();
+    // After the log, which still holds its memory: fresh memory, as the log's was.
+    Fresh += FreshMemorySeconds(Kept);
   }
   State.SetBytesProcessed(Bytes);
   // Throughput against the reference's in the same iterations (target at least 0.5).
   State.counters["rate_per_wc_l"] = Reference / Log;
+  // A floor no reader that keeps the text can go below, which the reference never pays: the time
+  // to map as much fresh memory as the log keeps (huge pages asked for), against the reference's
+  // time. Above 2, the target is out of reach on this machine for the memory alone.
+  State.counters["fresh_memory_per_wc_l"] = Fresh / Reference;
   // Resident memory the log added, against the bytes it keeps (target at most 1.25).
   State.counters["rss_per_byte_kept"] = static_cast<double>(Grown) / static_cast<double>(Kept);
   State.counters["block_per_byte_kept"] = static_cast<double>(BlockBytes) / static_cast<double>(Kept);
