@@ -15,6 +15,7 @@
 #include "app/PipeReader.h"
 #include "headless/HeadlessWidgetSet.h"
 #include "platform/Forms.h"
+#include "store/HugePages.h"
 #include "text/LogFeed.h"
 
 #include <benchmark/benchmark.h>
@@ -28,6 +29,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -77,12 +79,18 @@ std::string Line(int64_t I) {
   return Buf;
 }
 
+// Made once and kept (under a temporary name until complete), and always before any timing:
+// writing it is no part of what is measured, nor should its write-back run beside a measurement.
 const std::string& SampleFile() {
   static const std::string Name = [] {
     if (const char* F = std::getenv("QP_BENCH_FILE")) return std::string(F);
     std::string N = "/tmp/quillpad-bench-logfeed.txt";
-    std::ofstream Out(N, std::ios::binary);
-    for (int64_t I = 0; I < 2500000; ++I) Out << Line(I);
+    if (access(N.c_str(), R_OK) == 0) return N;
+    {
+      std::ofstream Out(N + ".tmp", std::ios::binary);
+      for (int64_t I = 0; I < 2500000; ++I) Out << Line(I);
+    }
+    std::rename((N + ".tmp").c_str(), N.c_str());
     return N;
   }();
   return Name;
@@ -90,30 +98,62 @@ const std::string& SampleFile() {
 
 FILE* Cat() { return popen(("cat '" + SampleFile() + "'").c_str(), "r"); }
 
-void BM_WcL(benchmark::State& State) {
+// The reference: cat's pipe read as `wc -l` reads it (large reads, line feeds counted). Returns
+// the bytes read.
+int64_t WcL() {
+  FILE* P = Cat();
   int64_t Bytes = 0, Lines = 0;
-  for (auto _ : State) {
-    FILE* P = Cat();
-    std::string Buffer(1 << 20, '\0');
-    for (ssize_t N; (N = read(fileno(P), Buffer.data(), Buffer.size())) > 0;) {
-      Bytes += N;
-      for (const char *S = Buffer.data(), *E = S + N; (S = static_cast<const char*>(std::memchr(S, '\n', E - S))); ++S)
-        ++Lines;
-    }
-    pclose(P);
+  std::string Buffer(1 << 20, '\0');
+  for (ssize_t N; (N = read(fileno(P), Buffer.data(), Buffer.size())) > 0;) {
+    Bytes += N;
+    for (const char *S = Buffer.data(), *E = S + N; (S = static_cast<const char*>(std::memchr(S, '\n', E - S))); ++S)
+      ++Lines;
   }
+  pclose(P);
   benchmark::DoNotOptimize(Lines);
+  return Bytes;
+}
+
+void BM_WcL(benchmark::State& State) {
+  SampleFile();
+  int64_t Bytes = 0;
+  for (auto _ : State) Bytes += WcL();
   State.SetBytesProcessed(Bytes);
 }
 
+double SecondsSince(std::chrono::steady_clock::time_point Start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
+}
+
+// Writes a byte into each page of Bytes of fresh memory, as the kernel's copy from a pipe does.
+double FreshMemorySeconds(int64_t Bytes) {
+  auto Size = static_cast<size_t>(Bytes);
+  std::unique_ptr<char, decltype(&std::free)> Memory(static_cast<char*>(AllocateHugeFrames(Size)), &std::free);
+  if (!Memory) return 0;
+  const auto Start = std::chrono::steady_clock::now();
+  for (size_t I = 0; I < Size; I += 4096) Memory.get()[I] = 1;
+  benchmark::DoNotOptimize(Memory.get());
+  return SecondsSince(Start);
+}
+
+// Each iteration times the reference just before the log, so that both see the same load; the
+// log's time runs, as the reference's does, from starting cat to its end (not the window's
+// making or freeing). Run it in a process of its own: the first iteration's memory is all fresh,
+// as a user's is.
 void BM_PipeToLog(benchmark::State& State) {
   WS();
+  SampleFile();
   int64_t Bytes = 0, Kept = 0, Grown = 0, Lines = 0, IndexBytes = 0, BlockBytes = 0;
+  double Reference = 0, Log = 0, Fresh = 0;
   for (auto _ : State) {
+    const auto ReferenceStart = std::chrono::steady_clock::now();
+    WcL();
+    Reference += SecondsSince(ReferenceStart);
     const int64_t Before = RssBytes();
     TEditorWindow W;
     AsStandardInput(*W.Edit);
     TLogFeed Feed(*W.Edit);
+    const auto Start = std::chrono::steady_clock::now();
     FILE* P = Cat();
     bool Ended = false;
     TPipeReader Reader(TFd(dup(fileno(P))), [&](std::string_view D) { Feed.Feed(D); },
@@ -121,14 +161,25 @@ void BM_PipeToLog(benchmark::State& State) {
     while (!Ended) WS().Turn(1000);
     Feed.Finish();
     pclose(P);
+    const double Seconds = SecondsSince(Start);
+    State.SetIterationTime(Seconds);
+    Log += Seconds;
     Bytes += Reader.BytesRead();
     Kept = Reader.BytesRead();
     Grown = RssBytes() - Before;
     Lines = W.Edit->Lines().Count();
     IndexBytes = W.Edit->Lines().Storage().IndexBytes();
     BlockBytes = W.Edit->Lines().Storage().BlockBytes();
+    // After the log, which still holds its memory: fresh memory, as the log's was.
+    Fresh += FreshMemorySeconds(Kept);
   }
   State.SetBytesProcessed(Bytes);
+  // Throughput against the reference's in the same iterations (target at least 0.5).
+  State.counters["rate_per_wc_l"] = Reference / Log;
+  // A floor no reader that keeps the text can go below, which the reference never pays: the time
+  // to map as much fresh memory as the log keeps (huge pages asked for), against the reference's
+  // time. Above 2, the target is out of reach on this machine for the memory alone.
+  State.counters["fresh_memory_per_wc_l"] = Fresh / Reference;
   // Resident memory the log added, against the bytes it keeps (target at most 1.25).
   State.counters["rss_per_byte_kept"] = static_cast<double>(Grown) / static_cast<double>(Kept);
   State.counters["block_per_byte_kept"] = static_cast<double>(BlockBytes) / static_cast<double>(Kept);
@@ -187,6 +238,7 @@ void BM_TypingWhileStreaming(benchmark::State& State) {
   const bool Limit = State.range(0) != 0;
   std::vector<int64_t> Idle, Small, Large;  // microseconds
   int64_t Shown = 0, Paints = 0, Lines = 0, Ms = 0;
+  SampleFile();
   for (auto _ : State) {
     TEditorWindow W;
     AsStandardInput(*W.Edit);
@@ -255,6 +307,6 @@ void BM_TypingWhileStreaming(benchmark::State& State) {
 
 BENCHMARK(BM_TypingWhileStreaming)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_WcL)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
-BENCHMARK(BM_PipeToLog)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_PipeToLog)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 BENCHMARK(BM_AutoDiscardPeak)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_MAIN();

@@ -7,3 +7,11 @@
 // have been touched yet: filling a gigabyte then takes hundreds of times fewer page faults. A
 // kernel without them, or with them turned off, refuses and the block keeps small pages.
 void AdviseHugePages(void* Data, size_t Size);
+
+// The frame of a transparent huge page.
+constexpr size_t HugeFrameBytes = size_t(2) << 20;
+// Fresh memory of whole, aligned frames for at least Size bytes (rounded up to the room it has),
+// with huge pages asked for; freed with std::free. Where a block begins or ends inside a frame,
+// that frame is mapped page by page, and on some virtual machines each such fault costs as much
+// as filling a huge page. Null when the memory cannot be had.
+void* AllocateHugeFrames(size_t& Size);

@@ -4,31 +4,70 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #ifndef MADV_POPULATE_WRITE
 #define MADV_POPULATE_WRITE 23
 #endif
 
-TPrefaulter::TPrefaulter(char* Data, int64_t Size) {
-  if (Size >= MinSize && std::thread::hardware_concurrency() > 1) FHelper = std::thread([=, this] { Run(Data, Size); });
+namespace {
+
+constexpr int64_t Frame = int64_t(2) << 20;  // a huge page's
+
+// Populating only maps pages; it never changes their bytes, so racing the filler is harmless.
+// A kernel without it refuses, and the filler takes its own faults as usual.
+bool Populate(uintptr_t At, int64_t Size) {
+  return madvise(reinterpret_cast<void*>(At), static_cast<size_t>(Size), MADV_POPULATE_WRITE) == 0;
+}
+
+}  // namespace
+
+TPrefaulter::TPrefaulter(char* Data, int64_t Size, int64_t Lead) {
+  if (std::thread::hardware_concurrency() < 2) return;
+  if (Lead > 0) FHelper = std::thread([=, this] { AheadOfFront(Data, Size, Lead); });
+  else if (Size >= MinSize) FHelper = std::thread([=, this] { FromBack(Data, Size); });
 }
 
 TPrefaulter::~TPrefaulter() {
-  FStop.store(true, std::memory_order_relaxed);
+  FStop = true;
+  // Wakes a sleeping helper: its wait ends only when the front changes.
+  ++FFront;
+  FFront.notify_one();
   if (FHelper.joinable()) FHelper.join();
 }
 
-void TPrefaulter::Run(char* Data, int64_t Size) {
+void TPrefaulter::FromBack(char* Data, int64_t Size) {
   constexpr int64_t Chunk = int64_t(4) << 20;
   constexpr int64_t Margin = int64_t(8) << 20;  // stay clear of the pieces being filled
   const auto Page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
   const uintptr_t Begin = reinterpret_cast<uintptr_t>(Data);
   uintptr_t End = (Begin + static_cast<uintptr_t>(Size)) & ~(Page - 1);
-  while (!FStop.load(std::memory_order_relaxed)) {
+  while (!FStop) {
     uintptr_t Front = Begin + static_cast<uintptr_t>(FFront.load(std::memory_order_acquire));
     if (End < Front + Margin + Chunk) return;
     End -= Chunk;
-    // Populating only maps pages; it never changes their bytes, so racing the filler is harmless.
-    // A kernel without it refuses, and the filler takes its own faults as usual.
-    if (madvise(reinterpret_cast<void*>(End), Chunk, MADV_POPULATE_WRITE) != 0) return;
+    if (!Populate(End, Chunk)) return;
+  }
+}
+
+void TPrefaulter::AheadOfFront(char* Data, int64_t Size, int64_t Lead) {
+  const auto Begin = reinterpret_cast<uintptr_t>(Data);
+  const auto Page = static_cast<int64_t>(sysconf(_SC_PAGESIZE));
+  // Offsets from Data, in whole pages, and past the frame the owner is filling now.
+  const int64_t End = Size & ~(Page - 1);
+  for (int64_t Mapped = 0; Mapped < End;) {
+    const int64_t Front = FFront;
+    if (FStop) return;
+    Mapped = std::max(Mapped, std::min(End, (Front + Frame + Page - 1) & ~(Page - 1)));
+    const int64_t Next = std::min({End, Mapped + Frame, Front + Lead});
+    if (Next <= Mapped) {
+      FWaiting = true;
+      FFront.wait(Front);
+      FWaiting = false;
+    } else if (Populate(Begin + static_cast<uintptr_t>(Mapped), Next - Mapped)) {
+      Mapped = Next;
+    } else {
+      return;
+    }
   }
 }

@@ -6,26 +6,34 @@
 #include <thread>
 
 // Filling a gigabyte buffer spends about half its time taking page faults. While the owner fills
-// the buffer from the front, a helper thread asks the kernel to map its pages from the back
-// (without touching their contents) until the two meet, so faults and copying overlap.
+// the buffer from the front, a helper thread asks the kernel to map its pages (without touching
+// their contents), so faults and copying overlap. A buffer read as fast as its source allows is
+// mapped from the back until the two meet. A buffer filled as bytes arrive (a stream whose length
+// nobody knows) is mapped only Lead bytes ahead of its front, so that a stream that stops early
+// leaves no memory mapped far beyond its data.
 // Front() must be advanced by the owner before each fill; destruction stops and joins the helper.
 class TPrefaulter {
 public:
-  TPrefaulter(char* Data, int64_t Size);
+  TPrefaulter(char* Data, int64_t Size, int64_t Lead = 0);
   ~TPrefaulter();
   TPrefaulter(const TPrefaulter&) = delete;
   TPrefaulter& operator=(const TPrefaulter&) = delete;
 
   // The owner is about to fill the buffer from Offset on.
-  void SetFront(int64_t Offset) { FFront.store(Offset, std::memory_order_release); }
+  void SetFront(int64_t Offset) {
+    FFront = Offset;
+    if (FWaiting) FFront.notify_one();
+  }
 
   // Buffers smaller than this are filled without help.
   static constexpr int64_t MinSize = int64_t(64) << 20;
 
 private:
-  void Run(char* Data, int64_t Size);
+  void FromBack(char* Data, int64_t Size);
+  void AheadOfFront(char* Data, int64_t Size, int64_t Lead);
 
   std::atomic<int64_t> FFront{0};
+  std::atomic<bool> FWaiting{false};  // the helper sleeps until the front moves
   std::atomic<bool> FStop{false};
   std::thread FHelper;
 };

@@ -13,6 +13,22 @@
 #include <new>
 #include <optional>
 
+namespace {
+
+// A block filled as a stream arrives has its pages mapped this far ahead of its bytes, from this
+// size on: far enough that the reader rarely meets an unmapped page, near enough that a stream
+// that ends leaves little mapped and unused.
+constexpr int64_t MapAheadFrom = int64_t(8) << 20;
+constexpr int64_t MapAhead = int64_t(8) << 20;
+
+}  // namespace
+
+TTextBlock::TTextBlock() = default;
+TTextBlock::TTextBlock(TTextBlock&&) noexcept = default;
+TTextBlock& TTextBlock::operator=(TTextBlock&&) noexcept = default;
+// The helper stops before the bytes go.
+TTextBlock::~TTextBlock() { FAhead.reset(); }
+
 void TTextBlock::Allocate(int64_t Capacity) {
   void* P = std::realloc(FData.get(), static_cast<size_t>(Capacity));
   if (!P) throw std::bad_alloc();
@@ -68,9 +84,22 @@ TTextBlock TTextBlock::CopyOf(const char* Data, int64_t Size, const TPieceEvent&
 
 TTextBlock TTextBlock::WithCapacity(int64_t Capacity) {
   TTextBlock Block;
-  Block.Allocate(std::max<int64_t>(Capacity, 1));
+  if (Capacity < static_cast<int64_t>(HugeFrameBytes)) {
+    Block.Allocate(std::max<int64_t>(Capacity, 1));
+  } else {
+    auto Size = static_cast<size_t>(Capacity);
+    Block.FData.reset(static_cast<char*>(AllocateHugeFrames(Size)));
+    if (!Block.FData) throw std::bad_alloc();
+    Capacity = static_cast<int64_t>(Size);
+  }
   Block.FCapacity = Capacity;
+  if (Capacity >= MapAheadFrom) Block.FAhead = std::make_unique<TPrefaulter>(Block.FData.get(), Capacity, MapAhead);
   return Block;
+}
+
+void TTextBlock::Grow(int64_t Size) {
+  FSize += Size;
+  if (FAhead) FAhead->SetFront(FSize);
 }
 
 void TTextBlock::Append(const char* Bytes, int64_t Size) {
@@ -79,6 +108,7 @@ void TTextBlock::Append(const char* Bytes, int64_t Size) {
 }
 
 void TTextBlock::Trim() {
+  FAhead.reset();
   if (FCapacity <= FSize) return;
   // Shrinking in place never fails in practice; where it does, the block simply keeps its room.
   if (void* P = std::realloc(FData.get(), static_cast<size_t>(std::max<int64_t>(FSize, 1)))) {
