@@ -10,23 +10,30 @@ namespace {
 
 // Each phase of the blink, visible and hidden, lasts this long.
 constexpr uint32_t BlinkPhaseMs = 600;
+// Untouched this long, the caret stops blinking and stays visible, as desktops' carets do: an
+// editor left alone wakes for nothing.
+constexpr uint32_t BlinkForMs = 10000;
 
 struct TCaret {
   TCustomControl* Owner = nullptr;
   TRect Bounds;
   bool Shown = false;
   bool VisiblePhase = true;
+  uint32_t BlinkedMs = 0;
   std::unique_ptr<TWSTimer> Blink;
 
   void Repaint() const { Owner->InvalidateRect(Bounds); }
   // The caret appears at once and stays for a whole phase, as after every move.
   void RestartBlink() {
     VisiblePhase = true;
+    BlinkedMs = 0;
     Blink.reset();
     if (!Shown) return;
     Blink = RequireWidgetSet().CreateTimer(BlinkPhaseMs, [this] {
       VisiblePhase = !VisiblePhase;
       Repaint();
+      BlinkedMs += BlinkPhaseMs;
+      if (VisiblePhase && BlinkedMs >= BlinkForMs) Blink.reset();
     });
   }
 };

@@ -13,7 +13,8 @@ class TCustomControl;
 void CreateCaret(TCustomControl& Control, int32_t Width, int32_t Height);
 // Does nothing unless Control holds the caret.
 void DestroyCaret(TCustomControl& Control);
-// Top-left corner in Control's client pixels. A move starts the visible phase of the blink.
+// Top-left corner in Control's client pixels. A move starts the visible phase of the blink, and
+// the blink again when it had stopped.
 void SetCaretPosition(TCustomControl& Control, int32_t X, int32_t Y);
 void ShowCaret(TCustomControl& Control);
 void HideCaret(TCustomControl& Control);

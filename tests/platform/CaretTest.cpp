@@ -88,6 +88,25 @@ TEST_F(Caret, AMoveOrAShowRestartsTheVisiblePhase) {
   EXPECT_EQ(PaintedCaret(*Control), "FillRect 30,0,32,16 clRed");
 }
 
+// Left alone, the caret stops blinking in its visible phase, so the program stops waking; a
+// move blinks it again.
+TEST_F(Caret, BlinkingStopsVisibleAfterTenSecondsUntilTheNextMove) {
+  CreateCaret(*Control, 2, 16);
+  ShowCaret(*Control);
+  WS.Advance(10200);  // the hidden phase that starts at 10,200 ms
+  EXPECT_EQ(PaintedCaret(*Control), "");
+  WS.Advance(600);
+  EXPECT_EQ(PaintedCaret(*Control), "FillRect 0,0,2,16 clRed");
+  Validate(*Control);
+  WS.Advance(60000);
+  EXPECT_TRUE(Invalid(*Control).empty());
+  EXPECT_TRUE(CaretToPaint(*Control));
+  SetCaretPosition(*Control, 30, 0);
+  PaintedCaret(*Control);
+  WS.Advance(600);
+  EXPECT_EQ(PaintedCaret(*Control), "");
+}
+
 TEST_F(Caret, OneCaretForTheProgram) {
   TCustomControl* Other = NewControl(150);
   CreateCaret(*Control, 2, 16);
