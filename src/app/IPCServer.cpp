@@ -146,7 +146,9 @@ void TSimpleIPCServer::Execute() {
       if (FStopping) return;
     }
     if (FReader.Ready.empty()) {
-      Fill(WaitMs);
+      // Only a half-arrived message needs the clock, to be dropped when it goes stale; otherwise
+      // the thread sleeps until bytes come or it is stopped.
+      Fill(FReader.Partial() ? WaitMs : -1);
       continue;
     }
     TIPCMessage Message = std::move(FReader.Ready.front());
