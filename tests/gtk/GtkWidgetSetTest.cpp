@@ -9,7 +9,9 @@
 #include "text/FixFnt.h"
 
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <thread>
@@ -56,6 +58,18 @@ TEST_F(GtkWidgetSet, FixedFontsAndXLFDNamesBecomePangoFontsOfTheRightFamilySizeA
   EXPECT_EQ(Small->TextExtent("0123456789").cx, 10 * Small->GetTextMetrics().tmAveCharWidth);
   ASSERT_TRUE(Small->GetTypographicMetrics());
   EXPECT_GT(Small->GetTypographicMetrics()->Ascent, 0);
+}
+
+// The program never loads a GL driver, and leaves no trace of that in the environment that
+// the programs it starts inherit.
+TEST_F(GtkWidgetSet, StartsWithoutOpenGLAndLeavesTheEnvironmentAlone) {
+  EXPECT_EQ(std::getenv("GDK_GL"), nullptr);
+  GdkWindow* Root = gdk_get_default_root_window();
+  GError* Error = nullptr;
+  GdkGLContext* Context = gdk_window_create_gl_context(Root, &Error);
+  EXPECT_EQ(Context, nullptr);
+  if (Context) g_object_unref(Context);
+  if (Error) g_error_free(Error);
 }
 
 TEST_F(GtkWidgetSet, CallsQueuedFromAnotherThreadRunOnTheMainThreadInOrder) {

@@ -85,7 +85,14 @@ TColor ToColor(const GdkRGBA& C) {
 
 void TGtkWidgetSet::AppInit() {
   gdk_set_allowed_backends("x11");
-  if (!gtk_init_check(nullptr, nullptr)) throw Exception("Cannot open the X display");
+  // Nothing here draws with OpenGL, and probing for it loads the GL driver and its shader
+  // compiler at every start: most of the start-up's time and memory. A setting the user made
+  // holds; programs started from here see the environment as it was.
+  const bool Chosen = g_getenv("GDK_GL") != nullptr;
+  if (!Chosen) g_setenv("GDK_GL", "disable", TRUE);
+  const bool Opened = gtk_init_check(nullptr, nullptr);
+  if (!Chosen) g_unsetenv("GDK_GL");
+  if (!Opened) throw Exception("Cannot open the X display");
   AddProgramIconPaths();
 }
 
