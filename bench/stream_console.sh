@@ -88,7 +88,7 @@ for R in 1 2 3; do
   # editor, and made the console look slower than standard input.
   mkfifo "$WORK/tick"
   exec 4<> "$WORK/tick"
-  while read -r _ _ S _ < "/proc/$CAT/stat" 2> /dev/null && [ "$S" != Z ]; do read -r -t 0.002 -u 4 _ || true; done
+  while read -r _ _ S _ 2> /dev/null < "/proc/$CAT/stat" && [ "$S" != Z ]; do read -r -t 0.002 -u 4 _ || true; done
   exec 4>&-
   rm -f "$WORK/tick"
   CONSOLE=$(echo "$(now) - $T0" | bc -l)
