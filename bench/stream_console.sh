@@ -84,7 +84,13 @@ for R in 1 2 3; do
   [ -n "$CAT" ] || { echo "the console's cat never started" >&2; exit 1; }
   T0=$(now)
   BASE=$(kb "$PID" VmRSS)
-  while [ -d "/proc/$CAT" ] && [ "$(awk '{print $3}' "/proc/$CAT/stat" 2>/dev/null)" != Z ]; do sleep 0.002; done
+  # Without a process per check: forking awk and sleep every 2 ms took a core's share from the
+  # editor, and made the console look slower than standard input.
+  mkfifo "$WORK/tick"
+  exec 4<> "$WORK/tick"
+  while read -r _ _ S _ 2> /dev/null < "/proc/$CAT/stat" && [ "$S" != Z ]; do read -r -t 0.002 -u 4 _ || true; done
+  exec 4>&-
+  rm -f "$WORK/tick"
   CONSOLE=$(echo "$(now) - $T0" | bc -l)
   sleep 1
   CONSOLE_MEM=$(memory "$BASE")

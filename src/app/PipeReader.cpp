@@ -16,10 +16,11 @@
 namespace {
 
 constexpr size_t PieceSize = 1 << 20;
-constexpr size_t BudgetPerTurn = 16 * PieceSize;
-// Keys and repaints wait at most about this long for a turn of reading (the view repaints at
-// most every 10 ms anyway).
-constexpr auto TimePerTurn = std::chrono::milliseconds(8);
+constexpr size_t BudgetPerTurn = 64 * PieceSize;
+// A turn ends early when the user's events wait, so keys wait for one piece at most; otherwise
+// it goes on this long, as each turn also repaints the followed end of the log, which costs
+// about as much as reading a few pieces. A fast stream is still shown several times a second.
+constexpr auto TimePerTurn = std::chrono::milliseconds(40);
 
 }  // namespace
 
@@ -70,6 +71,7 @@ std::optional<std::string> TPipeReader::ReadArrived() {
       Budget += static_cast<size_t>(N);
       FOnData(std::string_view(Into.data(), static_cast<size_t>(N)));
       if (!FWatch) Watch();
+      if (RequireWidgetSet().WindowEventsPending()) break;
       continue;
     }
     if (N < 0 && errno == EINTR) continue;

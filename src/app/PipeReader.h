@@ -29,8 +29,8 @@ public:
   int64_t BytesRead() const { return FBytesRead; }
 
 private:
-  // Reads what has arrived, up to a budget per turn of the loop so that the window stays
-  // responsive while a fast writer keeps the pipe full.
+  // Reads what has arrived, up to a budget per turn of the loop and no further once the window
+  // has events waiting, so that it stays responsive while a fast writer keeps the pipe full.
   void Ready();
   // The end of the stream (an error message, or empty at its end); none while more may come.
   std::optional<std::string> ReadArrived();

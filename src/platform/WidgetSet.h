@@ -230,6 +230,9 @@ public:
   virtual void AppWaitMessage() = 0;
   // Safe from any thread: makes a waiting AppWaitMessage return.
   virtual void AppWakeup() = 0;
+  // Whether the window system has events (keys, mouse, exposure) waiting to be handled; lets
+  // long work that runs in turns end a turn early for the user.
+  virtual bool WindowEventsPending() = 0;
 
   // Milliseconds of a monotonic clock.
   virtual int64_t GetTickCount64() = 0;

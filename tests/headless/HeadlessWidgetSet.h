@@ -38,6 +38,8 @@ public:
   const std::vector<TMsgDlgParams>& Dialogs() const { return FDialogs; }
   void SetScreenPixelsPerInch(int32_t Value) { FPixelsPerInch = Value; }
   void SetScreenSize(TSize Value) { FScreenSize = Value; }
+  // The user's events that WindowEventsPending reports waiting, as if they had come meanwhile.
+  void SetWindowEventsPending(bool Value) { FWindowEventsPending = Value; }
   // Another program takes the clipboard and offers these formats, in this order; a format
   // without data is one its owner lists but then does not deliver (it left, or sends nothing).
   void OfferClipboard(TClipboardType Type, const std::vector<std::pair<TClipboardFormat, std::optional<std::string>>>& Offers);
@@ -46,6 +48,7 @@ public:
   void AppProcessMessages() override { ServeHandles(0); }
   void AppWaitMessage() override;
   void AppWakeup() override;
+  bool WindowEventsPending() override { return FWindowEventsPending; }
   int64_t GetTickCount64() override { return FNow; }
   std::unique_ptr<TWSTimer> CreateTimer(uint32_t IntervalMs, std::function<void()> OnTimer) override;
   // Watched descriptors are served by ServeHandles, which the loop's calls make.
@@ -190,6 +193,7 @@ private:
   std::deque<TModalResult> FAnswers;
   std::vector<TMsgDlgParams> FDialogs;
   int32_t FPixelsPerInch = 96;
+  bool FWindowEventsPending = false;
   TSize FScreenSize{1280, 1024};
   struct TClipboardOffer {
     TClipboardFormat Format;

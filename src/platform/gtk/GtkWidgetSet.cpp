@@ -119,6 +119,8 @@ void TGtkWidgetSet::AppWaitMessage() { g_main_context_iteration(nullptr, TRUE); 
 
 void TGtkWidgetSet::AppWakeup() { g_main_context_wakeup(nullptr); }
 
+bool TGtkWidgetSet::WindowEventsPending() { return gdk_events_pending(); }
+
 int64_t TGtkWidgetSet::GetTickCount64() { return g_get_monotonic_time() / 1000; }
 
 std::unique_ptr<TWSTimer> TGtkWidgetSet::CreateTimer(uint32_t IntervalMs, std::function<void()> OnTimer) {

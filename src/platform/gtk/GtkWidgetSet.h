@@ -14,6 +14,7 @@ public:
   void AppProcessMessages() override;
   void AppWaitMessage() override;
   void AppWakeup() override;
+  bool WindowEventsPending() override;
 
   int64_t GetTickCount64() override;
   std::unique_ptr<TWSTimer> CreateTimer(uint32_t IntervalMs, std::function<void()> OnTimer) override;
