@@ -133,11 +133,14 @@ std::string_view TLineArray::ViewRun(int32_t I, bool Forward, int32_t MaxLines, 
            ViewOffset(Line) + ViewLength(Line) + 1 == ViewOffset(Next);
   };
   if (Forward) {
-    for (uint64_t Last = W; N < MaxLines && I + N < Count(); ++N) {
+    for (uint64_t Last = W; N < MaxLines && I + N < Count();) {
       const uint64_t Next = FIndex.Get(I + N);
       if (!Joins(Last, Next)) break;
-      End = ViewOffset(Next) + ViewLength(Next);
-      Last = Next;
+      const int32_t Linked = FIndex.LinkedLinesAt(I + N);
+      const int32_t Take = Linked > 0 && Linked <= MaxLines - N ? Linked : 1;
+      Last = Take > 1 ? FIndex.Get(I + N + Take - 1) : Next;
+      End = ViewOffset(Last) + ViewLength(Last);
+      N += Take;
     }
   } else {
     for (uint64_t Next = W; N < MaxLines && First > 0; ++N) {

@@ -23,13 +23,17 @@ void TWordChunk::Pack(TPackRoom& Room) {
   if (Expected - Base > UINT32_MAX) return;
   std::shared_ptr<uint32_t> Packed = Room.Take(ChunkMax);
   uint32_t* Out = Packed.get();
+  bool Linked = true;
   for (size_t K = 0; K < ChunkMax; ++K) {
     uint64_t W = FWords[K];
     uint64_t Rel = ViewOffset(W) - Base;
     uint64_t End = Rel + ViewLength(W);
-    uint64_t Next = K + 1 < ChunkMax ? ViewOffset(FWords[K + 1]) - Base : End;
+    const bool Last = K + 1 == ChunkMax;
+    uint64_t Next = Last ? End : ViewOffset(FWords[K + 1]) - Base;
+    Linked = Linked && TerminatedBy(W) == tmLF && (Last || Next - End == 1);
     Out[K] = static_cast<uint32_t>((Rel << RelShift) | ((Next - End) << GapShift) | TerminatedBy(W));
   }
+  FLinked = Linked;
   FBase = Base;
   FEnd = static_cast<uint32_t>(Expected - Base);
   FBlock = Block;

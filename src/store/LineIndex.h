@@ -27,6 +27,9 @@ public:
   }
   // A full chunk packs into Room when its words allow.
   void Pack(TPackRoom& Room);
+  // Packed, and each of its lines ends in a lone line feed right where the next begins: its
+  // lines are one piece of their block.
+  bool Linked() const { return FPacked && FLinked; }
   template <class F>
   void ForEach(F&& Visit) const {
     if (!FPacked) {
@@ -65,6 +68,7 @@ private:
   uint64_t FBase = 0;             // offset of the first view
   uint32_t FEnd = 0;              // end of the last view, from FBase
   int FBlock = 0;
+  bool FLinked = false;
 };
 
 // Words moved out of or into an index in bulk. They are kept in the index's own chunks, so a
@@ -101,6 +105,13 @@ public:
   uint64_t Get(int32_t I) const {
     int32_t C = ChunkOf(I);
     return FChunks[C].Get(static_cast<size_t>(I - StartOf(C)));
+  }
+  // ChunkMax when line I starts a chunk whose lines are one piece of their block (each ended by
+  // a lone line feed right where the next begins), else 0: a run of such lines is joined a chunk
+  // at a time rather than a line at a time.
+  int32_t LinkedLinesAt(int32_t I) const {
+    int32_t C = ChunkOf(I);
+    return I == StartOf(C) && FChunks[C].Linked() ? static_cast<int32_t>(ChunkMax) : 0;
   }
   uint64_t& At(int32_t I) {
     int32_t C = ChunkOf(I);

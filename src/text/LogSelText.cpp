@@ -46,9 +46,14 @@ void WalkArea(const TLog& Log, const TCharRect& R, bool Column, TOut&& Out) {
   } else {
     Chunk(R.Top, R.Left, LineEnd<CharX>);
     Newline();
-    for (int32_t I = std::max(R.Top + 1, 0), Last = std::min(R.Bottom, Count); I < Last; ++I) {
-      Chunk(I, CharX(0), LineEnd<CharX>);
+    // Whole lines that lie one after another in a block, a line feed between each two, are
+    // handed over at once: a large copy costs a memcpy per run rather than a lookup per line.
+    for (int32_t I = std::max(R.Top + 1, 0), Last = std::min(R.Bottom, Count); I < Last;) {
+      int32_t First, N;
+      const std::string_view Run = Log.Lines().ViewRun(I, true, Last - I, First, N);
+      if (!Run.empty()) Out(Run.data(), Run.size());
       Newline();
+      I += N;
     }
     if (R.Right > CharX(0)) Chunk(R.Bottom, CharX(0), R.Right);
   }

@@ -130,6 +130,38 @@ TEST(InsertLines, ALargeTextSplitsAsASmallOneDoes) {
   }
 }
 
+// A run of lines that lie one after another in a block is joined a chunk of the index at a time
+// where it can be; it must end where joining line by line ends it: at a CR LF, at a changed line,
+// at MaxLines and at the last line.
+TEST(InsertLinesBlocks, RunsOfLinesEndWhereTheyEndLineByLine) {
+  constexpr int32_t CrLfLine = 9000, ChangedLine = 30000, Lines = 60000;
+  std::string Text;
+  for (int32_t I = 0; I < Lines; ++I) Text += "l" + std::to_string(I) + (I == CrLfLine ? "\r\n" : "\n");
+  ASSERT_GE(static_cast<int64_t>(Text.size()), TLineArray::MinBlockText);
+  TLogStringList L;
+  L.InsertLines(0, Text);
+  L.Put(ChangedLine, "changed");
+  const TLines All = LinesOf(L);
+  const auto Count = static_cast<int32_t>(All.size());
+  auto EndsRun = [&](int32_t J) { return J == CrLfLine || J == ChangedLine - 1 || J == ChangedLine; };
+  const int32_t Chunk = static_cast<int32_t>(TLineIndex::ChunkMax);
+  for (int32_t I : {0, 1, Chunk - 1, Chunk, Chunk + 1, 2 * Chunk, CrLfLine, CrLfLine + 1, 7 * Chunk - 1, ChangedLine,
+                    ChangedLine + 1, Count - Chunk - 1, Count - Chunk, Count - 1}) {
+    for (int32_t MaxLines : {1, 2, Chunk - 1, Chunk, Chunk + 1, 3 * Chunk + 5, Count}) {
+      SCOPED_TRACE(testing::Message() << "from " << I << ", at most " << MaxLines);
+      int32_t WantN = 1;
+      while (WantN < MaxLines && I + WantN < Count && !EndsRun(I + WantN - 1)) ++WantN;
+      std::string Want = All[static_cast<size_t>(I)];
+      for (int32_t J = I + 1; J < I + WantN; ++J) Want += "\n" + All[static_cast<size_t>(J)];
+      int32_t First = -1, N = -1;
+      const std::string_view Run = L.ViewRun(I, true, MaxLines, First, N);
+      EXPECT_EQ(First, I);
+      ASSERT_EQ(N, WantN);
+      EXPECT_EQ(Run, Want);
+    }
+  }
+}
+
 class InsertLinesUndoTest : public testing::Test {
 protected:
   TLogStringList L{TUndoLimits{4, 1000}};

@@ -4,9 +4,11 @@
 
 #include "platform/Clipboard.h"
 #include "platform/Published.h"
+#include "store/LineArray.h"
 #include "text/Huge.h"
 
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -50,6 +52,29 @@ TEST_F(LogFixture, TheSelectionsTextIsWrittenInReadingOrderOrByColumns) {
     THugeMemoryStream Stream;
     EXPECT_EQ(Log->SaveAreaToStream(&Stream, CharRect(C.R), C.Column), 0);
     EXPECT_EQ(std::string(Stream.Memory(), static_cast<size_t>(Stream.GetSize())), C.Text + '\0');
+  }
+}
+
+// Lines that lie one after another in a text's block are written a run at a time; a changed
+// line, a CR LF ending and the selection's ends each break a run, and the text must not show it.
+TEST_F(LogFixture, TheSelectionsTextIsTheSameWhereRunsOfLinesInABlockBreak) {
+  std::string Block;
+  for (int I = 0; Block.size() < 2 * TLineArray::MinBlockText; ++I)
+    Block += "line " + std::to_string(I) + (I % 997 == 5 ? "\r\n" : "\n");
+  Log->Lines().InsertLines(0, Block);
+  Log->Lines().Put(3000, "changed");
+  Log->Lines().Put(3001, "");
+  const std::vector<std::string> Lines = LinesNow();
+  const int32_t Last = static_cast<int32_t>(Lines.size()) - 1;
+  const TRect Areas[] = {{2, 0, 3, Last}, {0, 1, 0, Last}, {4, 2999, 2, 3002}, {0, 0, 0, Last + 1}};
+  for (const TRect& R : Areas) {
+    SCOPED_TRACE(testing::Message() << R.Top << ".." << R.Bottom);
+    std::string Want = Lines[static_cast<size_t>(R.Top)].substr(static_cast<size_t>(R.Left)) + '\n';
+    for (int32_t I = R.Top + 1; I < R.Bottom && I <= Last; ++I) Want += Lines[static_cast<size_t>(I)] + '\n';
+    if (R.Bottom <= Last) Want += Lines[static_cast<size_t>(R.Bottom)].substr(0, static_cast<size_t>(R.Right));
+    Select(R);
+    EXPECT_EQ(Log->SelLength(), static_cast<int64_t>(Want.size()));
+    EXPECT_EQ(Log->SelText(), Want);
   }
 }
 
