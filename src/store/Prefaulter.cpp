@@ -59,7 +59,8 @@ void TPrefaulter::AheadOfFront(char* Data, int64_t Size, int64_t Lead) {
     const int64_t Front = FFront;
     if (FStop) return;
     Mapped = std::max(Mapped, std::min(End, (Front + Frame + Page - 1) & ~(Page - 1)));
-    const int64_t Next = std::min({End, Mapped + Frame, Front + Lead});
+    // Whole pages: the kernel refuses a range that starts inside one.
+    const int64_t Next = std::min({End, Mapped + Frame, (Front + Lead) & ~(Page - 1)});
     if (Next <= Mapped) {
       FWaiting = true;
       FFront.wait(Front);

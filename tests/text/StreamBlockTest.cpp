@@ -82,4 +82,14 @@ TEST_F(PrefaulterAhead, MapsUpToItsLeadAheadOfTheFrontAndFollowsIt) {
   EXPECT_FALSE(Resident(38 * MB));
 }
 
+// A stream's pieces end anywhere: the helper goes on however far from a page's start the front
+// is, moving on by a piece at a time.
+TEST_F(PrefaulterAhead, FollowsAFrontThatIsNotOnAPageBoundary) {
+  TPrefaulter Ahead(Data, Size, 8 * MB);
+  for (int64_t Front = 0; Front < 40 * MB; Front += MB + 123) {
+    Ahead.SetFront(Front);
+    ASSERT_TRUE(BecomesResident(Front + 8 * MB - Page)) << "front at " << Front;
+  }
+}
+
 }  // namespace
