@@ -20,6 +20,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -45,6 +46,12 @@ int64_t RealMs() {
 class TRealClockWidgetSet : public THeadlessWidgetSet {
 public:
   int64_t GetTickCount64() override { return RealMs(); }
+  // As a display connection tells of events waiting (-1: none watched).
+  void SetDisplay(int Fd) { FDisplay = Fd; }
+  bool WindowEventsPending() override {
+    pollfd Display{FDisplay, POLLIN, 0};
+    return FDisplay >= 0 && poll(&Display, 1, 0) > 0;
+  }
   // One turn of the loop: ready descriptors, then the timers due by now.
   void Turn(int TimeoutMs) {
     ServeHandles(TimeoutMs);
@@ -56,6 +63,7 @@ public:
 
 private:
   int64_t FTimerClock = 0;
+  int FDisplay = -1;
 };
 
 TRealClockWidgetSet& WS() {
@@ -229,10 +237,11 @@ double Percentile(std::vector<int64_t> V, double P) {
 }
 
 // While cat fills a console's log, a key every 5 ms into its input box (from another thread,
-// through a pipe the loop watches, as a display's connection is): how long each key waits until
-// the box has handled it, in the first tenth of the stream (a small log) and in the last (a
-// large one); how often the view shows a change and how often it paints. With the rate limit
-// (Arg 1) and without (Arg 0).
+// through a pipe the loop watches and that tells of window events waiting, as a display's
+// connection does): how long each key waits until the box has handled it, in the first tenth
+// of the stream (a small log) and in the last (a large one); how often the view shows a change
+// and how often it paints (each key brings the box and the log's end into view). With the rate
+// limit (Arg 1) and without (Arg 0).
 void BM_TypingWhileStreaming(benchmark::State& State) {
   WS();
   const bool Limit = State.range(0) != 0;
@@ -262,14 +271,17 @@ void BM_TypingWhileStreaming(benchmark::State& State) {
     std::ifstream Sample(SampleFile(), std::ios::binary | std::ios::ate);
     const int64_t Total = Sample.tellg();
     const TPipeReader* Streaming = nullptr;
+    // Every key waiting is taken before the stream's next turn, as the window's events come
+    // before a watched descriptor; the stream's turn ends early when one waits.
+    WS().SetDisplay(KeysIn.Get());
     auto Keys = WS().WatchHandle(KeysIn.Get(), false, [&] {
-      int64_t Typed;
-      if (read(KeysIn.Get(), &Typed, sizeof Typed) != sizeof Typed) return;
-      WS().PressKey(*W.Form, VK_A, {}, "a");
-      const int64_t Waited = RealUs() - Typed;
-      if (!Streaming) Idle.push_back(Waited);
-      else if (Streaming->BytesRead() < Total / 10) Small.push_back(Waited);
-      else if (Streaming->BytesRead() > Total / 10 * 9) Large.push_back(Waited);
+      for (int64_t Typed; WS().WindowEventsPending() && read(KeysIn.Get(), &Typed, sizeof Typed) == sizeof Typed;) {
+        WS().PressKey(*W.Form, VK_A, {}, "a");
+        const int64_t Waited = RealUs() - Typed;
+        if (!Streaming) Idle.push_back(Waited);
+        else if (Streaming->BytesRead() < Total / 10) Small.push_back(Waited);
+        else if (Streaming->BytesRead() > Total / 10 * 9) Large.push_back(Waited);
+      }
     });
     // The reference: the same keys into a window with nothing else to do, on the same machine.
     for (const int64_t Until = RealMs() + 2000; RealMs() < Until;) WS().Turn(100);
@@ -286,6 +298,7 @@ void BM_TypingWhileStreaming(benchmark::State& State) {
     Ms += RealMs() - Start;
     Stop = true;
     Typist.join();
+    WS().SetDisplay(-1);
     Feed.Finish();
     pclose(P);
     Lines += W.Edit->Lines().Count();

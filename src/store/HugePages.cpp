@@ -22,3 +22,21 @@ void* AllocateHugeFrames(size_t& Size) {
   AdviseHugePages(P, Whole);
   return P;
 }
+
+void* MapHugeFrames(size_t Size) {
+  // Mapped a frame larger, then cut to the aligned frames inside.
+  const size_t Mapped = Size + HugeFrameBytes;
+  void* P = mmap(nullptr, Mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (P == MAP_FAILED) return nullptr;
+  const auto Begin = reinterpret_cast<uintptr_t>(P);
+  const uintptr_t First = (Begin + HugeFrameBytes - 1) & ~(HugeFrameBytes - 1);
+  if (First > Begin) munmap(P, First - Begin);
+  if (const uintptr_t End = First + Size, MappedEnd = Begin + Mapped; MappedEnd > End)
+    munmap(reinterpret_cast<void*>(End), MappedEnd - End);
+  AdviseHugePages(reinterpret_cast<void*>(First), Size);
+  return reinterpret_cast<void*>(First);
+}
+
+void UnmapHugeFrames(void* Frames, size_t Size) {
+  if (Frames) munmap(Frames, Size);
+}

@@ -15,3 +15,9 @@ constexpr size_t HugeFrameBytes = size_t(2) << 20;
 // that frame is mapped page by page, and on some virtual machines each such fault costs as much
 // as filling a huge page. Null when the memory cannot be had.
 void* AllocateHugeFrames(size_t& Size);
+// Whole aligned frames (Size a multiple of HugeFrameBytes) mapped from the system, with huge
+// pages asked for, and given back to it by UnmapHugeFrames at once. From the heap, a freed
+// frame-aligned allocation leaves gaps that small ones fill, and a process that keeps freeing
+// them and asking for more grows without end. Null when the memory cannot be had.
+void* MapHugeFrames(size_t Size);
+void UnmapHugeFrames(void* Frames, size_t Size);

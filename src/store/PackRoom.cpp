@@ -13,10 +13,10 @@ std::shared_ptr<uint32_t> TPackRoom::Take(size_t Words) {
     const size_t Capacity = std::max(Words, FCapacity == 0 ? FirstSlabWords : std::min(FCapacity * 2, HugeSlabBytes / sizeof(uint32_t)));
     const size_t Bytes = Capacity * sizeof(uint32_t);
     const bool Huge = Bytes % HugeSlabBytes == 0;
-    void* P = Huge ? std::aligned_alloc(HugeSlabBytes, Bytes) : std::malloc(Bytes);
+    void* P = Huge ? MapHugeFrames(Bytes) : std::malloc(Bytes);
     if (!P) throw std::bad_alloc();
-    if (Huge) AdviseHugePages(P, Bytes);
-    FSlab.reset(static_cast<uint32_t*>(P), std::free);
+    if (Huge) FSlab.reset(static_cast<uint32_t*>(P), [Bytes](uint32_t* Slab) { UnmapHugeFrames(Slab, Bytes); });
+    else FSlab.reset(static_cast<uint32_t*>(P), std::free);
     FUsed = 0;
     FCapacity = Capacity;
   }

@@ -23,17 +23,25 @@ bool Populate(uintptr_t At, int64_t Size) {
 }  // namespace
 
 TPrefaulter::TPrefaulter(char* Data, int64_t Size, int64_t Lead) {
-  if (std::thread::hardware_concurrency() < 2) return;
-  if (Lead > 0) FHelper = std::thread([=, this] { AheadOfFront(Data, Size, Lead); });
-  else if (Size >= MinSize) FHelper = std::thread([=, this] { FromBack(Data, Size); });
+  const unsigned Cores = std::thread::hardware_concurrency();
+  if (Cores < 2) return;
+  if (Lead > 0) {
+    // Half the cores at most: the filler, the source that writes the bytes and the display
+    // want theirs.
+    const int64_t Helpers = std::clamp<int64_t>(Cores / 2, 1, MaxHelpers);
+    for (int64_t H = 0; H < Helpers; ++H)
+      FHelpers.emplace_back([=, this] { AheadOfFront(Data, Size, Lead, H, Helpers); });
+  } else if (Size >= MinSize) {
+    FHelpers.emplace_back([=, this] { FromBack(Data, Size); });
+  }
 }
 
 TPrefaulter::~TPrefaulter() {
   FStop = true;
-  // Wakes a sleeping helper: its wait ends only when the front changes.
+  // Wakes sleeping helpers: their wait ends only when the front changes.
   ++FFront;
-  FFront.notify_one();
-  if (FHelper.joinable()) FHelper.join();
+  FFront.notify_all();
+  for (std::thread& H : FHelpers) H.join();
 }
 
 void TPrefaulter::FromBack(char* Data, int64_t Size) {
@@ -50,7 +58,7 @@ void TPrefaulter::FromBack(char* Data, int64_t Size) {
   }
 }
 
-void TPrefaulter::AheadOfFront(char* Data, int64_t Size, int64_t Lead) {
+void TPrefaulter::AheadOfFront(char* Data, int64_t Size, int64_t Lead, int64_t Helper, int64_t Helpers) {
   const auto Begin = reinterpret_cast<uintptr_t>(Data);
   const auto Page = static_cast<int64_t>(sysconf(_SC_PAGESIZE));
   // Offsets from Data, in whole pages, and past the frame the owner is filling now.
@@ -59,11 +67,15 @@ void TPrefaulter::AheadOfFront(char* Data, int64_t Size, int64_t Lead) {
     const int64_t Front = FFront;
     if (FStop) return;
     Mapped = std::max(Mapped, std::min(End, (Front + Frame + Page - 1) & ~(Page - 1)));
-    const int64_t Next = std::min({End, Mapped + Frame, Front + Lead});
+    // On to this helper's next frame; the others map those between.
+    if (const int64_t Skip = (Helper - Mapped / Frame % Helpers + Helpers) % Helpers; Skip > 0)
+      Mapped = std::min(End, (Mapped / Frame + Skip) * Frame);
+    // Whole pages: the kernel refuses a range that starts inside one.
+    const int64_t Next = std::min({End, (Mapped / Frame + 1) * Frame, (Front + Lead) & ~(Page - 1)});
     if (Next <= Mapped) {
-      FWaiting = true;
+      ++FWaiting;
       FFront.wait(Front);
-      FWaiting = false;
+      --FWaiting;
     } else if (Populate(Begin + static_cast<uintptr_t>(Mapped), Next - Mapped)) {
       Mapped = Next;
     } else {

@@ -127,27 +127,27 @@ int64_t Widest(std::string_view Text, int32_t TabSpacing) {
   size_t LineStart = 0, Done = 0;
   int64_t Cells = 0;  // of the line, before Done
   TCellStop Tab;      // the line's last tab, from its start
-  // Takes the byte at Pos, a tab, a line feed or a non-ASCII byte; returns where to go on.
-  auto Take = [&](size_t Pos) -> size_t {
-    if (P[Pos] == '\t') {
-      Cells += static_cast<int64_t>(Pos - Done);
-      Tab = {Pos - LineStart, Cells};
-      // A division per tab would cost more than the rest of the walk; stops are mostly a power of two.
-      Cells += TabSpacing - (PowerOfTwo ? Cells & (TabSpacing - 1) : Cells % TabSpacing);
-      Done = Pos + 1;
-      return Pos + 1;
-    }
-    size_t End = Pos;
-    if (P[Pos] != '\n') {
-      const void* Feed = Lines ? std::memchr(P + Pos, '\n', N - Pos) : nullptr;
-      End = Feed ? static_cast<size_t>(static_cast<const unsigned char*>(Feed) - P) : N;
-      Cells = WalkCells(Text.substr(LineStart, End - LineStart), TabSpacing, Tab, SIZE_MAX, INT64_MAX).Cells;
-      Done = End;
-    }
+  // Tabs and line feeds, several a line of tabular text, are taken in the loops, not called.
+  auto TakeTab = [&](size_t Pos) __attribute__((always_inline)) {
+    Cells += static_cast<int64_t>(Pos - Done);
+    Tab = {Pos - LineStart, Cells};
+    // A division per tab would cost more than the rest of the walk; stops are mostly a power of two.
+    Cells += TabSpacing - (PowerOfTwo ? Cells & (TabSpacing - 1) : Cells % TabSpacing);
+    Done = Pos + 1;
+  };
+  auto EndLine = [&](size_t End) __attribute__((always_inline)) {
     Max = std::max(Max, Cells + static_cast<int64_t>(End - Done));
     Cells = 0;
     Tab = {};
     LineStart = Done = End + 1;
+  };
+  // From the non-ASCII byte at Pos to the end of its line; returns where to go on.
+  auto Walk = [&](size_t Pos) -> size_t {
+    const void* Feed = Lines ? std::memchr(P + Pos, '\n', N - Pos) : nullptr;
+    const size_t End = Feed ? static_cast<size_t>(static_cast<const unsigned char*>(Feed) - P) : N;
+    Cells = WalkCells(Text.substr(LineStart, End - LineStart), TabSpacing, Tab, SIZE_MAX, INT64_MAX).Cells;
+    Done = End;
+    EndLine(End);
     return End + 1;
   };
   size_t Pos = 0;
@@ -161,17 +161,25 @@ int64_t Widest(std::string_view Text, int32_t TabSpacing) {
     size_t Next = Pos + 16;
     for (; Mask; Mask &= Mask - 1) {
       const size_t At = Pos + static_cast<size_t>(__builtin_ctz(Mask));
-      // A walked line ends anywhere: the steps go on from there.
-      if (const size_t After = Take(At); After > At + 1) {
-        Next = After;
+      if (P[At] == '\t') {
+        TakeTab(At);
+      } else if (Lines && P[At] == '\n') {
+        EndLine(At);
+      } else {
+        // A walked line ends anywhere: the steps go on from there.
+        Next = Walk(At);
         break;
       }
     }
     Pos = Next;
   }
 #endif
-  while (Pos < N)
-    Pos = P[Pos] >= 0x80 || P[Pos] == '\t' || (Lines && P[Pos] == '\n') ? Take(Pos) : Pos + 1;
+  while (Pos < N) {
+    if (P[Pos] == '\t') TakeTab(Pos);
+    else if (Lines && P[Pos] == '\n') EndLine(Pos);
+    else if (P[Pos] >= 0x80) Pos = Walk(Pos) - 1;
+    ++Pos;
+  }
   if (LineStart <= N) Max = std::max(Max, Cells + static_cast<int64_t>(N - Done));
   return Max;
 }

@@ -1,9 +1,13 @@
 // Output appended in pieces is packed into blocks: the lines read back and save as they came,
 // cost a few bytes of index each, and a log under its line limit frees what it discards.
 #include "base/Streams.h"
+#include "store/HugePages.h"
 #include "text/LogFeed.h"
 #include "text/LogFixture.h"
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstring>
 #include <random>
 #include <span>
@@ -132,6 +136,44 @@ TEST_F(AppendLinesTest, DiscardingUnderTheLineLimitFreesTheBlocks) {
   EXPECT_EQ(Log->Lines().Get(Log->Lines().Count() - 1), Row(199999).substr(0, 79));
   // Two blocks of about the limit's text, and the one being filled.
   EXPECT_LT(Most, 4 * 9000 * 80);
+}
+
+int64_t ResidentBytes() {
+  long Pages = 0, Resident = 0;
+  if (FILE* F = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(F, "%ld %ld", &Pages, &Resident) != 2) Resident = 0;
+    std::fclose(F);
+  }
+  return Resident * sysconf(_SC_PAGESIZE);
+}
+
+// Not only the blocks: the process too stays as large as the limit's text however much has passed,
+// though the index's slabs of whole huge pages come and go as the lines do.
+TEST_F(AppendLinesTest, DiscardingUnderTheLineLimitGivesTheMemoryBack) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer keeps freed memory aside";
+#endif
+  Log->SetAutoDiscard(true);
+  Log->SetMaxLines(70000);
+  TLogFeed Feed(*Log);
+  std::string Piece;
+  // Resident memory right after each discard, the most over the first rounds and over the last.
+  int64_t Early = 0, Late = 0;
+  constexpr int64_t Lines = 5000000, Rounds = 500000;
+  for (int64_t I = 0, Count = 0; I < Lines; ++I) {
+    Piece += Row(I);
+    if (Piece.size() < 65536) continue;
+    Feed.Feed(Piece);
+    Piece.clear();
+    const bool Discarded = Log->Lines().Count() < Count;
+    Count = Log->Lines().Count();
+    if (!Discarded) continue;
+    if (I > Rounds && I < 2 * Rounds) Early = std::max(Early, ResidentBytes());
+    if (I > Lines - Rounds) Late = std::max(Late, ResidentBytes());
+  }
+  ASSERT_GT(Early, 0);
+  // One slab more or less, and nothing that grows with the lines that passed.
+  EXPECT_LT(Late, Early + 2 * static_cast<int64_t>(HugeFrameBytes)) << "grew by " << (Late - Early) / 1024 << " KB";
 }
 
 // A cleared log opens a new block; lines added singly join the blocks too, and undo takes them.

@@ -82,4 +82,17 @@ TEST_F(PrefaulterAhead, MapsUpToItsLeadAheadOfTheFrontAndFollowsIt) {
   EXPECT_FALSE(Resident(38 * MB));
 }
 
+// A stream's pieces end anywhere: the helpers go on however far from a page's start the front
+// is, moving on by a piece at a time, and between them leave no frame of the lead unmapped.
+TEST_F(PrefaulterAhead, FollowsAFrontThatIsNotOnAPageBoundary) {
+  constexpr auto Frame = static_cast<int64_t>(HugeFrameBytes);
+  TPrefaulter Ahead(Data, Size, 8 * MB);
+  for (int64_t Front = 0; Front < 40 * MB; Front += MB + 123) {
+    Ahead.SetFront(Front);
+    for (int64_t At = (Front / Frame + 1) * Frame; At < Front + 8 * MB - Page; At += Frame)
+      ASSERT_TRUE(BecomesResident(At)) << "front at " << Front << ", frame at " << At;
+    ASSERT_TRUE(BecomesResident(Front + 8 * MB - Page)) << "front at " << Front;
+  }
+}
+
 }  // namespace
