@@ -2,6 +2,7 @@
 #include "app/TabTextForm.h"
 
 #include "app/FileMemo.h"
+#include "app/SquashedArea.h"
 #include "app/SquashedTable.h"
 #include "app/TextStream.h"
 #include "base/Exceptions.h"
@@ -23,6 +24,7 @@ void TTabbedMainText::CopySquashedTableItemClick(TObject*) {
   try {
     TTextStream Reader;
     const TCharRect& R = Memo->SelRect();
+    if (SquashArea(*Memo, R, Memo->ColumnSelect(), Reader)) return Reader.UnderlyingStream().CopyToClipboard(CF_PREFTEXT);
     // Counted first, so that the block is made once rather than grown and copied on the way, and
     // written straight into it: through the stream's writes every byte would be copied twice.
     const int64_t Size = Memo->SaveAreaToStream(nullptr, R, Memo->ColumnSelect()) + 1;

@@ -329,26 +329,50 @@ bool TTextStream::NextLine() {
   return Pending == pEOF;
 }
 
-int TTextStream::ReadPlainLine(std::string_view* Items, int Max) {
-  Look();
-  const char* const Data = FData;
-  const char* const Limit = Data + FLimit;
-  const char* const Start = Data + FPosition - (Pending == pCharSaved ? 1 : 0);
+int SplitPlainLine(const char* Start, const char* Limit, bool TabMode, std::string_view* Items, int Max,
+                   const char*& LineEnd) {
+  auto Quoted = [](const char* Item) { return *Item == '"' || *Item == '\''; };
+  // Most lines end within their first 64 bytes: their items come straight from the bits of
+  // their separators, and neither is longer than MaxToken.
+  if (Limit - Start >= 64) {
+    const TChunkBits Bits = Classify64(Start, TabMode);
+    if (Bits.Stops) {
+      const int End = std::countr_zero(Bits.Stops);
+      if (Start[End] != '\n') return -1;
+      LineEnd = Start + End;
+      const uint64_t Separators = Bits.Separators & ((uint64_t(1) << End) - 1);
+      int N = 0;
+      if (TabMode) {
+        for (uint64_t Rest = Separators, At = 0;; Rest &= Rest - 1) {
+          const uint64_t To = Rest ? static_cast<uint64_t>(std::countr_zero(Rest)) : static_cast<uint64_t>(End);
+          if (N == Max || (To > At && Quoted(Start + At))) return -1;
+          Items[N++] = std::string_view(Start + At, To - At);
+          if (!Rest) return N;
+          At = To + 1;
+        }
+      }
+      const uint64_t ItemBytes = ~Separators & ((uint64_t(1) << End) - 1);
+      for (uint64_t First = ItemBytes & ~(ItemBytes << 1), Last = ItemBytes & ~(ItemBytes >> 1); First;
+           First &= First - 1, Last &= Last - 1) {
+        const int From = std::countr_zero(First);
+        if (N == Max || Quoted(Start + From)) return -1;
+        Items[N++] = std::string_view(Start + From, static_cast<size_t>(std::countr_zero(Last) - From + 1));
+      }
+      return N;
+    }
+  }
   // 64 bytes a step, a bit for each: items are runs of bytes that are neither separators nor
   // stops (in tab mode the runs between TABs, empty ones too). An item may go on into the next
   // chunk; ItemStart is null between items in blank mode.
-  const bool TabMode = IncludeSpaces;
   const char* ItemStart = TabMode ? Start : nullptr;
   int N = 0;
   auto Take = [&](const char* End) {
     const auto Length = static_cast<size_t>(End - ItemStart);
-    if (N == Max || Length > MaxToken || (Length > 0 && (*ItemStart == '"' || *ItemStart == '\''))) return false;
+    if (N == Max || Length > TTextStream::MaxToken || (Length > 0 && Quoted(ItemStart))) return false;
     Items[N++] = std::string_view(ItemStart, Length);
     return true;
   };
-  const char* Chunk = Start;
-  const char* LineEnd = nullptr;
-  while (!LineEnd) {
+  for (const char* Chunk = Start;; Chunk += 64) {
     const TChunkBits Bits = Limit - Chunk >= 64 ? Classify64(Chunk, TabMode)
                                                 : ClassifyBytes(Chunk, static_cast<int>(Limit - Chunk), TabMode);
     // Bits from the first stop on end the item there and the line.
@@ -371,10 +395,19 @@ int TTextStream::ReadPlainLine(std::string_view* Items, int Max) {
     }
     if (Bits.Stops) {
       LineEnd = Chunk + std::countr_zero(Bits.Stops);
-      if (LineEnd == Limit || *LineEnd != '\n') return -1;
+      return LineEnd == Limit || *LineEnd == '\n' ? N : -1;
     }
-    Chunk += 64;
   }
+}
+
+int TTextStream::ReadPlainLine(std::string_view* Items, int Max) {
+  Look();
+  const char* const Data = FData;
+  const char* const Limit = Data + FLimit;
+  const char* const Start = Data + FPosition - (Pending == pCharSaved ? 1 : 0);
+  const char* LineEnd = nullptr;
+  const int N = SplitPlainLine(Start, Limit, IncludeSpaces, Items, Max, LineEnd);
+  if (N < 0 || LineEnd == Limit) return -1;
   const char* P = LineEnd + 1;
   // As NextLine leaves it: the next line's first character saved, unless the text ends.
   if (P < Limit && *P == '\r') return -1;

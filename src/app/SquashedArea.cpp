@@ -1,0 +1,269 @@
+// The list of a selected table made from the document's lines in two readings: the first finds
+// the table's shape and where each row's items lie, the second writes every line of the list
+// once, straight to its place in a block of the list's exact size.
+#include "app/SquashedArea.h"
+
+#include "app/ItemMoves.h"
+#include "app/SquashedTable.h"
+#include "app/TextStream.h"
+#include "store/HugePages.h"
+#include "text/Huge.h"
+#include "text/LogControl.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <string_view>
+
+namespace {
+
+constexpr int MaxItems = 64;
+
+// Calls Row(start, end of its run, line end) for each row of the area, a line of a run: the last
+// line of an area without a line feed after it is a row only when it holds something. Row sets
+// where its line ends, or returns false to stop; so does ForEachRow then.
+template <class TRow>
+bool ForEachRow(const TLog& Log, const TCharRect& R, bool Column, TRow&& Row) {
+  bool Whole = true;
+  Log.WalkAreaRuns(R, Column, [&](std::string_view Run, bool LineFeed) {
+    const char* P = Run.data();
+    const char* const End = P + Run.size();
+    for (;;) {
+      if (P == End && !LineFeed) return true;
+      const char* LineEnd = nullptr;
+      if (!Row(P, End, LineEnd)) return Whole = false;
+      if (LineEnd == End) return true;
+      P = LineEnd + 1;
+    }
+  });
+  return Whole;
+}
+
+// Where each row's items lie, kept from the first reading for the second: per row the item
+// count, each item's distance from the end of the one before (or from the line's start) and its
+// length, and the distance from the last item to the line's end. Each number takes a byte, or
+// bytes of 255 before the byte of the rest.
+class TRowShapes {
+public:
+  // Bytes: what the shapes are expected to take, to have at once in huge pages; they take more
+  // room only for rows of many short items.
+  explicit TRowShapes(size_t Bytes) {
+    FSize = std::max(Bytes, size_t(1) << 20);
+    FData = static_cast<unsigned char*>(AllocateHugeFrames(FSize));
+    if (!FData) throw std::bad_alloc();
+  }
+  ~TRowShapes() { std::free(FData); }
+
+  void Put(const char* Line, const std::string_view* Items, int N, const char* LineEnd) {
+    // A row's numbers add up to its length, each takes a byte more than its 255s.
+    Reserve(static_cast<size_t>(LineEnd - Line) / 255 + 2 * static_cast<size_t>(N) + 2);
+    Number(static_cast<size_t>(N));
+    const char* P = Line;
+    for (int I = 0; I < N; ++I) {
+      Number(static_cast<size_t>(Items[I].data() - P));
+      Number(Items[I].size());
+      P = Items[I].data() + Items[I].size();
+    }
+    Number(static_cast<size_t>(LineEnd - P));
+  }
+
+  // The items of the next row, which starts at Line; returns their count and where it ends.
+  int Get(const char* Line, std::string_view* Items, const char*& LineEnd) {
+    const int N = static_cast<int>(Number());
+    const char* P = Line;
+    for (int I = 0; I < N; ++I) {
+      P += Number();
+      const size_t Length = Number();
+      Items[I] = std::string_view(P, Length);
+      P += Length;
+    }
+    LineEnd = P + Number();
+    return N;
+  }
+
+private:
+  void Reserve(size_t Bytes) {
+    if (FSize - FUsed >= Bytes) return;
+    const size_t Size = std::max(FSize * 2, FUsed + Bytes);
+    void* P = std::realloc(FData, Size);
+    if (!P) throw std::bad_alloc();
+    FData = static_cast<unsigned char*>(P);
+    FSize = Size;
+  }
+  void Number(size_t V) {
+    for (; V >= 255; V -= 255) FData[FUsed++] = 255;
+    FData[FUsed++] = static_cast<unsigned char>(V);
+  }
+  size_t Number() {
+    size_t V = 0;
+    for (; FData[FRead] == 255; ++FRead) V += 255;
+    return V + FData[FRead++];
+  }
+
+  unsigned char* FData = nullptr;
+  size_t FSize = 0;
+  size_t FUsed = 0;
+  size_t FRead = 0;
+};
+
+// The table's shape: columns (up to the last one with an item), rows, the widest label and the
+// bytes of each column's items.
+struct TTableShape {
+  int Columns = 0;
+  size_t Rows = 0;
+  size_t Width = 0;
+  uint64_t Bytes[MaxItems] = {};
+
+  void Add(const std::string_view* Items, int N) {
+    ++Rows;
+    for (int I = 0; I < N; ++I)
+      if (!Items[I].empty()) {
+        Bytes[I] += Items[I].size();
+        Columns = std::max(Columns, I + 1);
+      }
+    if (N > 0) Width = std::max(Width, Items[0].size());
+  }
+  // Bytes of column C's lines in the list (of the single column's, when there is one).
+  uint64_t ListBytes(int C, bool TabMode) const {
+    if (Columns == 1) return Bytes[0] + Rows;
+    const uint64_t Label = TabMode ? Bytes[0] + Rows : (Width + 1) * Rows;
+    return Label + Bytes[C] + Rows;
+  }
+};
+
+// The mode, read by the item reader from a copy of the text's start in the reader's block: as
+// much of it as the reading takes, which stops at the end of a line once 20 items are read.
+bool ChooseAreaMode(const TLog& Log, const TCharRect& R, bool Column, TTextStream& Reader) {
+  for (size_t Want = size_t(64) << 10;; Want *= 4) {
+    Reader.SetSize(0);
+    bool Whole = true;
+    Log.WalkAreaRuns(R, Column, [&](std::string_view Run, bool LineFeed) {
+      const auto Room = Want - static_cast<size_t>(Reader.GetSize());
+      if (Run.size() + LineFeed > Room) {
+        Reader.PutString(Run.substr(0, Room));
+        return Whole = false;
+      }
+      Reader.PutString(Run);
+      if (LineFeed) Reader.PutString("\n");
+      return true;
+    });
+    Reader.PutString(std::string_view("", 1));
+    const bool TabMode = ChooseTabMode(Reader);
+    // A reading that met the copy's end might have gone on in the whole text.
+    if (Whole || !Reader.AtEndOfFile()) return TabMode;
+  }
+}
+
+// Column C's lines go to [At[C], End[C]). Most labels and entries are short and lie well inside
+// their line's run, and are then moved as 16 bytes whatever their length: the bytes past an item
+// are written over by what follows it, and the last column has room after it for them.
+class TListWriter {
+public:
+  TListWriter(char* Base, const TTableShape& Shape, bool TabMode, size_t Room)
+      : FColumns(Shape.Columns), FWidth(Shape.Width), FTabMode(TabMode) {
+    char* P = Base;
+    for (int C = FColumns == 1 ? 0 : 1; C < FColumns; ++C) {
+      FAt[C] = P;
+      P += Shape.ListBytes(C, TabMode);
+      FEnd[C] = P;
+    }
+    FEnd[FColumns - 1] += Room;
+  }
+
+  void Row(const std::string_view* Items, int N, const char* RunEnd) {
+    auto Item = [&](int C) { return C < N && !Items[C].empty() ? Items[C] : None(); };
+    auto Roomy = [&](std::string_view S) { return S.size() <= 16 && (S.empty() || S.data() + 16 <= RunEnd); };
+    const std::string_view Label = Item(0);
+    if (FColumns == 1) return Line(0, None(), Label, Roomy(Label));
+    const bool Short = Roomy(Label) && (FTabMode || FWidth - Label.size() < 16);
+    for (int C = 1; C < FColumns; ++C) {
+      const std::string_view Entry = Item(C);
+      Line(C, Label, Entry, Short && Roomy(Entry));
+    }
+  }
+
+private:
+  // An empty item that may be read as 16 bytes.
+  static std::string_view None() {
+    static constexpr char Nothing[16] = {};
+    return {Nothing, 0};
+  }
+
+  // A line of column C: the label, its separator and the entry; a single column's lines hold
+  // only the entry.
+  [[gnu::always_inline]] void Line(int C, std::string_view Label, std::string_view Entry, bool Short) {
+    char* A = FAt[C];
+    const size_t Pad = FWidth - Label.size() + 1;
+    if (Short && FEnd[C] - A >= 64) {
+      std::memcpy(A, Label.data(), 16);
+      A += Label.size();
+      if (FColumns > 1 && FTabMode) *A++ = '\t';
+      if (FColumns > 1 && !FTabMode) {
+        std::memcpy(A, Blanks, 16);
+        A += Pad;
+      }
+      std::memcpy(A, Entry.data(), 16);
+      A += Entry.size();
+    } else {
+      MoveItem(A, Label.data(), Label.size());
+      A += Label.size();
+      if (FColumns > 1 && FTabMode) *A++ = '\t';
+      if (FColumns > 1 && !FTabMode) {
+        FillBlanks(A, Pad);
+        A += Pad;
+      }
+      MoveItem(A, Entry.data(), Entry.size());
+      A += Entry.size();
+    }
+    *A++ = '\n';
+    FAt[C] = A;
+  }
+
+  const int FColumns;
+  const size_t FWidth;
+  const bool FTabMode;
+  char* FAt[MaxItems] = {};
+  char* FEnd[MaxItems] = {};
+};
+
+}  // namespace
+
+bool SquashArea(const TLog& Log, const TCharRect& R, bool Column, TTextStream& Reader) {
+  const bool TabMode = ChooseAreaMode(Log, R, Column, Reader);
+  std::string_view Items[MaxItems];
+  // A byte for the count and two for each item mostly, which are seldom fewer than three bytes.
+  TRowShapes Shapes(static_cast<size_t>(Log.SaveAreaToStream(nullptr, R, Column)) * 2 / 3);
+  TTableShape Shape;
+  const bool Plain = ForEachRow(Log, R, Column, [&](const char* Line, const char* RunEnd, const char*& LineEnd) {
+    const int N = SplitPlainLine(Line, RunEnd, TabMode, Items, MaxItems, LineEnd);
+    if (N < 0) return false;
+    Shapes.Put(Line, Items, N, LineEnd);
+    Shape.Add(Items, N);
+    return true;
+  });
+  if (!Plain) {
+    Reader.SetSize(0);
+    return false;
+  }
+  uint64_t ListBytes = 0;
+  for (int C = Shape.Columns == 1 ? 0 : 1; C < Shape.Columns; ++C) ListBytes += Shape.ListBytes(C, TabMode);
+  THugeMemoryStream& Block = Reader.UnderlyingStream();
+  Block.SetSize(0);
+  if (ListBytes > 0) {
+    constexpr size_t Room = 64;
+    size_t Size = ListBytes + Room;
+    char* const Base = static_cast<char*>(AllocateHugeFrames(Size));
+    if (!Base) throw std::bad_alloc();
+    Block.Buffer->Adopt(Base, Size);
+    TListWriter Writer(Base, Shape, TabMode, Room);
+    ForEachRow(Log, R, Column, [&](const char* Line, const char* RunEnd, const char*& LineEnd) {
+      Writer.Row(Items, Shapes.Get(Line, Items, LineEnd), RunEnd);
+      return true;
+    });
+    Block.SetSizeInPlace(static_cast<int64_t>(ListBytes));
+  }
+  Reader.Seek(0, soEnd);
+  return true;
+}
