@@ -58,28 +58,28 @@ public:
 
   void Put(const char* Line, const std::string_view* Items, int N, const char* LineEnd) {
     // A row's numbers add up to its length, each takes a byte more than its 255s.
-    Reserve(static_cast<size_t>(LineEnd - Line) / 255 + 2 * static_cast<size_t>(N) + 2);
-    Number(static_cast<size_t>(N));
-    const char* P = Line;
-    for (int I = 0; I < N; ++I) {
-      Number(static_cast<size_t>(Items[I].data() - P));
-      Number(Items[I].size());
-      P = Items[I].data() + Items[I].size();
-    }
-    Number(static_cast<size_t>(LineEnd - P));
+    const auto Length = static_cast<size_t>(LineEnd - Line);
+    Reserve(Length / 255 + 2 * static_cast<size_t>(N) + 2);
+    // In a line shorter than 255 bytes every number is one byte.
+    if (Length < 255) return Numbers<uint8_t>(Line, Items, N, LineEnd);
+    Numbers<size_t>(Line, Items, N, LineEnd);
   }
 
-  // The items of the next row, which starts at Line; returns their count and where it ends.
-  int Get(const char* Line, std::string_view* Items, const char*& LineEnd) {
+  // The items of the next row, which starts at Line; returns their count, where it ends and
+  // whether all are shorter than 16 bytes.
+  int Get(const char* Line, std::string_view* Items, const char*& LineEnd, bool& Short) {
     const int N = static_cast<int>(Number());
     const char* P = Line;
+    size_t Lengths = 0;
     for (int I = 0; I < N; ++I) {
       P += Number();
       const size_t Length = Number();
+      Lengths |= Length;
       Items[I] = std::string_view(P, Length);
       P += Length;
     }
     LineEnd = P + Number();
+    Short = Lengths < 16;
     return N;
   }
 
@@ -92,6 +92,18 @@ private:
     FData = static_cast<unsigned char*>(P);
     FSize = Size;
   }
+  template <class TNumber>
+  void Numbers(const char* Line, const std::string_view* Items, int N, const char* LineEnd) {
+    Number(static_cast<TNumber>(N));
+    const char* P = Line;
+    for (int I = 0; I < N; ++I) {
+      Number(static_cast<TNumber>(Items[I].data() - P));
+      Number(static_cast<TNumber>(Items[I].size()));
+      P = Items[I].data() + Items[I].size();
+    }
+    Number(static_cast<TNumber>(LineEnd - P));
+  }
+  void Number(uint8_t V) { FData[FUsed++] = V; }
   void Number(size_t V) {
     for (; V >= 255; V -= 255) FData[FUsed++] = 255;
     FData[FUsed++] = static_cast<unsigned char>(V);
@@ -118,11 +130,10 @@ struct TTableShape {
 
   void Add(const std::string_view* Items, int N) {
     ++Rows;
-    for (int I = 0; I < N; ++I)
-      if (!Items[I].empty()) {
-        Bytes[I] += Items[I].size();
-        Columns = std::max(Columns, I + 1);
-      }
+    for (int I = 0; I < N; ++I) Bytes[I] += Items[I].size();
+    int Last = N;
+    while (Last > 0 && Items[Last - 1].empty()) --Last;
+    Columns = std::max(Columns, Last);
     if (N > 0) Width = std::max(Width, Items[0].size());
   }
   // Bytes of column C's lines in the list (of the single column's, when there is one).
@@ -158,29 +169,30 @@ bool ChooseAreaMode(const TLog& Log, const TCharRect& R, bool Column, TTextStrea
 
 // Column C's lines go to [At[C], End[C]). Most labels and entries are short and lie well inside
 // their line's run, and are then moved as 16 bytes whatever their length: the bytes past an item
-// are written over by what follows it, and the last column has room after it for them.
+// are written over by what follows it, which the last 64 lines of each column leave alone (they
+// are at least a byte each, and the moves of a line reach less than 48 bytes past its start).
 class TListWriter {
 public:
-  TListWriter(char* Base, const TTableShape& Shape, bool TabMode, size_t Room)
-      : FColumns(Shape.Columns), FWidth(Shape.Width), FTabMode(TabMode) {
+  TListWriter(char* Base, const TTableShape& Shape, bool TabMode)
+      : FColumns(Shape.Columns), FWidth(Shape.Width), FTabMode(TabMode),
+        FRoomyRows(Shape.Rows > 64 ? Shape.Rows - 64 : 0) {
     char* P = Base;
     for (int C = FColumns == 1 ? 0 : 1; C < FColumns; ++C) {
       FAt[C] = P;
       P += Shape.ListBytes(C, TabMode);
-      FEnd[C] = P;
     }
-    FEnd[FColumns - 1] += Room;
   }
 
-  void Row(const std::string_view* Items, int N, const char* RunEnd) {
-    auto Item = [&](int C) { return C < N && !Items[C].empty() ? Items[C] : None(); };
-    auto Roomy = [&](std::string_view S) { return S.size() <= 16 && (S.empty() || S.data() + 16 <= RunEnd); };
-    const std::string_view Label = Item(0);
-    if (FColumns == 1) return Line(0, None(), Label, Roomy(Label));
-    const bool Short = Roomy(Label) && (FTabMode || FWidth - Label.size() < 16);
-    for (int C = 1; C < FColumns; ++C) {
-      const std::string_view Entry = Item(C);
-      Line(C, Label, Entry, Short && Roomy(Entry));
+  // The next row's items, N of them; Roomy: that 16 bytes can be read from each, and none is longer.
+  void Row(std::string_view* Items, int N, bool Roomy) {
+    for (int C = N; C < FColumns; ++C) Items[C] = None();
+    const std::string_view Label = N > 0 ? Items[0] : None();
+    if (FRow++ < FRoomyRows && Roomy && FWidth - Label.size() < 16) {
+      if (FColumns == 1) return Line<true>(0, None(), Label);
+      for (int C = 1; C < FColumns; ++C) Line<true>(C, Label, Items[C]);
+    } else {
+      if (FColumns == 1) return Line<false>(0, None(), Label);
+      for (int C = 1; C < FColumns; ++C) Line<false>(C, Label, Items[C]);
     }
   }
 
@@ -193,30 +205,22 @@ private:
 
   // A line of column C: the label, its separator and the entry; a single column's lines hold
   // only the entry.
-  [[gnu::always_inline]] void Line(int C, std::string_view Label, std::string_view Entry, bool Short) {
+  template <bool Roomy>
+  [[gnu::always_inline]] void Line(int C, std::string_view Label, std::string_view Entry) {
     char* A = FAt[C];
     const size_t Pad = FWidth - Label.size() + 1;
-    if (Short && FEnd[C] - A >= 64) {
-      std::memcpy(A, Label.data(), 16);
-      A += Label.size();
-      if (FColumns > 1 && FTabMode) *A++ = '\t';
-      if (FColumns > 1 && !FTabMode) {
-        std::memcpy(A, Blanks, 16);
-        A += Pad;
-      }
-      std::memcpy(A, Entry.data(), 16);
-      A += Entry.size();
-    } else {
-      MoveItem(A, Label.data(), Label.size());
-      A += Label.size();
-      if (FColumns > 1 && FTabMode) *A++ = '\t';
-      if (FColumns > 1 && !FTabMode) {
-        FillBlanks(A, Pad);
-        A += Pad;
-      }
-      MoveItem(A, Entry.data(), Entry.size());
-      A += Entry.size();
+    if constexpr (Roomy) std::memcpy(A, Label.data(), 16);
+    else MoveItem(A, Label.data(), Label.size());
+    A += Label.size();
+    if (FColumns > 1 && FTabMode) *A++ = '\t';
+    if (FColumns > 1 && !FTabMode) {
+      if constexpr (Roomy) std::memcpy(A, Blanks, 16);
+      else FillBlanks(A, Pad);
+      A += Pad;
     }
+    if constexpr (Roomy) std::memcpy(A, Entry.data(), 16);
+    else MoveItem(A, Entry.data(), Entry.size());
+    A += Entry.size();
     *A++ = '\n';
     FAt[C] = A;
   }
@@ -224,8 +228,9 @@ private:
   const int FColumns;
   const size_t FWidth;
   const bool FTabMode;
+  const size_t FRoomyRows;
+  size_t FRow = 0;
   char* FAt[MaxItems] = {};
-  char* FEnd[MaxItems] = {};
 };
 
 }  // namespace
@@ -252,14 +257,15 @@ bool SquashArea(const TLog& Log, const TCharRect& R, bool Column, TTextStream& R
   THugeMemoryStream& Block = Reader.UnderlyingStream();
   Block.SetSize(0);
   if (ListBytes > 0) {
-    constexpr size_t Room = 64;
-    size_t Size = ListBytes + Room;
+    size_t Size = ListBytes;
     char* const Base = static_cast<char*>(AllocateHugeFrames(Size));
     if (!Base) throw std::bad_alloc();
     Block.Buffer->Adopt(Base, Size);
-    TListWriter Writer(Base, Shape, TabMode, Room);
+    TListWriter Writer(Base, Shape, TabMode);
     ForEachRow(Log, R, Column, [&](const char* Line, const char* RunEnd, const char*& LineEnd) {
-      Writer.Row(Items, Shapes.Get(Line, Items, LineEnd), RunEnd);
+      bool Short = false;
+      const int N = Shapes.Get(Line, Items, LineEnd, Short);
+      Writer.Row(Items, N, Short && RunEnd - LineEnd >= 16);
       return true;
     });
     Block.SetSizeInPlace(static_cast<int64_t>(ListBytes));

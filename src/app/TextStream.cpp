@@ -152,7 +152,7 @@ TChunkBits ClassifyBytes(const char* P, int Count, bool TabMode) {
   return Bits;
 }
 
-TChunkBits Classify64(const char* P, bool TabMode) {
+[[gnu::always_inline]] inline TChunkBits Classify64(const char* P, bool TabMode) {
 #ifdef __SSE2__
   TChunkBits Bits;
   const __m128i Separator = _mm_set1_epi8(TabMode ? '\t' : ' ');
