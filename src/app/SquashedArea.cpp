@@ -68,18 +68,20 @@ public:
   // The items of the next row, which starts at Line; returns their count, where it ends and
   // whether all are shorter than 16 bytes.
   int Get(const char* Line, std::string_view* Items, const char*& LineEnd, bool& Short) {
-    const int N = static_cast<int>(Number());
+    const unsigned char* In = FData + FRead;
+    const int N = static_cast<int>(Number(In));
     const char* P = Line;
     size_t Lengths = 0;
     for (int I = 0; I < N; ++I) {
-      P += Number();
-      const size_t Length = Number();
+      P += Number(In);
+      const size_t Length = Number(In);
       Lengths |= Length;
       Items[I] = std::string_view(P, Length);
       P += Length;
     }
-    LineEnd = P + Number();
+    LineEnd = P + Number(In);
     Short = Lengths < 16;
+    FRead = static_cast<size_t>(In - FData);
     return N;
   }
 
@@ -92,26 +94,30 @@ private:
     FData = static_cast<unsigned char*>(P);
     FSize = Size;
   }
+  // Through a cursor of its own: the bytes stored might be the members, as far as the compiler
+  // knows, which it would then read again after each.
   template <class TNumber>
   void Numbers(const char* Line, const std::string_view* Items, int N, const char* LineEnd) {
-    Number(static_cast<TNumber>(N));
+    unsigned char* Out = FData + FUsed;
+    Number(Out, static_cast<TNumber>(N));
     const char* P = Line;
     for (int I = 0; I < N; ++I) {
-      Number(static_cast<TNumber>(Items[I].data() - P));
-      Number(static_cast<TNumber>(Items[I].size()));
+      Number(Out, static_cast<TNumber>(Items[I].data() - P));
+      Number(Out, static_cast<TNumber>(Items[I].size()));
       P = Items[I].data() + Items[I].size();
     }
-    Number(static_cast<TNumber>(LineEnd - P));
+    Number(Out, static_cast<TNumber>(LineEnd - P));
+    FUsed = static_cast<size_t>(Out - FData);
   }
-  void Number(uint8_t V) { FData[FUsed++] = V; }
-  void Number(size_t V) {
-    for (; V >= 255; V -= 255) FData[FUsed++] = 255;
-    FData[FUsed++] = static_cast<unsigned char>(V);
+  static void Number(unsigned char*& Out, uint8_t V) { *Out++ = V; }
+  static void Number(unsigned char*& Out, size_t V) {
+    for (; V >= 255; V -= 255) *Out++ = 255;
+    *Out++ = static_cast<unsigned char>(V);
   }
-  size_t Number() {
+  static size_t Number(const unsigned char*& In) {
     size_t V = 0;
-    for (; FData[FRead] == 255; ++FRead) V += 255;
-    return V + FData[FRead++];
+    for (; *In == 255; ++In) V += 255;
+    return V + *In++;
   }
 
   unsigned char* FData = nullptr;
@@ -188,11 +194,11 @@ public:
     for (int C = N; C < FColumns; ++C) Items[C] = None();
     const std::string_view Label = N > 0 ? Items[0] : None();
     if (FRow++ < FRoomyRows && Roomy && FWidth - Label.size() < 16) {
-      if (FColumns == 1) return Line<true>(0, None(), Label);
-      for (int C = 1; C < FColumns; ++C) Line<true>(C, Label, Items[C]);
+      if (FColumns == 1) return Line<true>(FAt[0], None(), Label);
+      for (int C = 1; C < FColumns; ++C) Line<true>(FAt[C], Label, Items[C]);
     } else {
-      if (FColumns == 1) return Line<false>(0, None(), Label);
-      for (int C = 1; C < FColumns; ++C) Line<false>(C, Label, Items[C]);
+      if (FColumns == 1) return Line<false>(FAt[0], None(), Label);
+      for (int C = 1; C < FColumns; ++C) Line<false>(FAt[C], Label, Items[C]);
     }
   }
 
@@ -203,11 +209,11 @@ private:
     return {Nothing, 0};
   }
 
-  // A line of column C: the label, its separator and the entry; a single column's lines hold
+  // A line at At: the label, its separator and the entry; a single column's lines hold
   // only the entry.
   template <bool Roomy>
-  [[gnu::always_inline]] void Line(int C, std::string_view Label, std::string_view Entry) {
-    char* A = FAt[C];
+  [[gnu::always_inline]] void Line(char*& At, std::string_view Label, std::string_view Entry) {
+    char* A = At;
     const size_t Pad = FWidth - Label.size() + 1;
     if constexpr (Roomy) std::memcpy(A, Label.data(), 16);
     else MoveItem(A, Label.data(), Label.size());
@@ -222,7 +228,7 @@ private:
     else MoveItem(A, Entry.data(), Entry.size());
     A += Entry.size();
     *A++ = '\n';
-    FAt[C] = A;
+    At = A;
   }
 
   const int FColumns;
