@@ -43,8 +43,9 @@ bool ForEachRow(const TLog& Log, const TCharRect& R, bool Column, TRow&& Row) {
 
 // Where each row's items lie, kept from the first reading for the second: per row the item
 // count, each item's distance from the end of the one before (or from the line's start) and its
-// length, and the distance from the last item to the line's end. Each number takes a byte, or
-// bytes of 255 before the byte of the rest.
+// length, and the distance from the last item to the line's end. In a line shorter than 255
+// bytes each number is a byte; in a longer one, whose count has its top bit set, it takes bytes
+// of 255 before the byte of the rest.
 class TRowShapes {
 public:
   // Bytes: what the shapes are expected to take, to have at once in huge pages; they take more
@@ -61,31 +62,40 @@ public:
     const auto Length = static_cast<size_t>(LineEnd - Line);
     Reserve(Length / 255 + 2 * static_cast<size_t>(N) + 2);
     // In a line shorter than 255 bytes every number is one byte.
-    if (Length < 255) return Numbers<uint8_t>(Line, Items, N, LineEnd);
-    Numbers<size_t>(Line, Items, N, LineEnd);
+    if (Length < 255) return PutNumbers<uint8_t>(Line, Items, N, LineEnd, N);
+    PutNumbers<size_t>(Line, Items, N, LineEnd, N | Long);
   }
 
   // The items of the next row, which starts at Line; returns their count, where it ends and
   // whether all are shorter than 16 bytes.
   int Get(const char* Line, std::string_view* Items, const char*& LineEnd, bool& Short) {
+    if (FData[FRead] & Long) return GetNumbers<size_t>(Line, Items, LineEnd, Short);
+    return GetNumbers<uint8_t>(Line, Items, LineEnd, Short);
+  }
+
+private:
+  static constexpr unsigned char Long = 0x80;
+  static_assert(MaxItems < Long);
+
+  template <class TNumber>
+  int GetNumbers(const char* Line, std::string_view* Items, const char*& LineEnd, bool& Short) {
     const unsigned char* In = FData + FRead;
-    const int N = static_cast<int>(Number(In));
+    const int N = *In++ & ~Long;
     const char* P = Line;
     size_t Lengths = 0;
     for (int I = 0; I < N; ++I) {
-      P += Number(In);
-      const size_t Length = Number(In);
+      P += GetNumber<TNumber>(In);
+      const size_t Length = GetNumber<TNumber>(In);
       Lengths |= Length;
       Items[I] = std::string_view(P, Length);
       P += Length;
     }
-    LineEnd = P + Number(In);
+    LineEnd = P + GetNumber<TNumber>(In);
     Short = Lengths < 16;
     FRead = static_cast<size_t>(In - FData);
     return N;
   }
 
-private:
   void Reserve(size_t Bytes) {
     if (FSize - FUsed >= Bytes) return;
     const size_t Size = std::max(FSize * 2, FUsed + Bytes);
@@ -97,26 +107,28 @@ private:
   // Through a cursor of its own: the bytes stored might be the members, as far as the compiler
   // knows, which it would then read again after each.
   template <class TNumber>
-  void Numbers(const char* Line, const std::string_view* Items, int N, const char* LineEnd) {
+  void PutNumbers(const char* Line, const std::string_view* Items, int N, const char* LineEnd, int Count) {
     unsigned char* Out = FData + FUsed;
-    Number(Out, static_cast<TNumber>(N));
+    *Out++ = static_cast<unsigned char>(Count);
     const char* P = Line;
     for (int I = 0; I < N; ++I) {
-      Number(Out, static_cast<TNumber>(Items[I].data() - P));
-      Number(Out, static_cast<TNumber>(Items[I].size()));
+      PutNumber(Out, static_cast<TNumber>(Items[I].data() - P));
+      PutNumber(Out, static_cast<TNumber>(Items[I].size()));
       P = Items[I].data() + Items[I].size();
     }
-    Number(Out, static_cast<TNumber>(LineEnd - P));
+    PutNumber(Out, static_cast<TNumber>(LineEnd - P));
     FUsed = static_cast<size_t>(Out - FData);
   }
-  static void Number(unsigned char*& Out, uint8_t V) { *Out++ = V; }
-  static void Number(unsigned char*& Out, size_t V) {
+  static void PutNumber(unsigned char*& Out, uint8_t V) { *Out++ = V; }
+  static void PutNumber(unsigned char*& Out, size_t V) {
     for (; V >= 255; V -= 255) *Out++ = 255;
     *Out++ = static_cast<unsigned char>(V);
   }
-  static size_t Number(const unsigned char*& In) {
+  template <class TNumber>
+  static size_t GetNumber(const unsigned char*& In) {
     size_t V = 0;
-    for (; *In == 255; ++In) V += 255;
+    if constexpr (sizeof(TNumber) > 1)
+      for (; *In == 255; ++In) V += 255;
     return V + *In++;
   }
 
@@ -195,7 +207,24 @@ public:
     const std::string_view Label = N > 0 ? Items[0] : None();
     if (FRow++ < FRoomyRows && Roomy && FWidth - Label.size() < 16) {
       if (FColumns == 1) return Line<true>(FAt[0], None(), Label);
-      for (int C = 1; C < FColumns; ++C) Line<true>(FAt[C], Label, Items[C]);
+      // The label's bytes and the separator are the same in each column's line: taken once,
+      // ahead of the stores, which as far as the compiler knows might change them.
+      char Head[32];
+      std::memcpy(Head, Label.data(), 16);
+      static constexpr char Tab[16] = {'\t'};
+      std::memcpy(Head + Label.size(), FTabMode ? Tab : Blanks, 16);
+      const size_t HeadLength = Label.size() + (FTabMode ? 1 : FWidth - Label.size() + 1);
+      const int Columns = FColumns;
+      for (int C = 1; C < Columns; ++C) {
+        const std::string_view Entry = Items[C];
+        char* A = FAt[C];
+        std::memcpy(A, Head, 32);
+        A += HeadLength;
+        std::memcpy(A, Entry.data(), 16);
+        A += Entry.size();
+        *A++ = '\n';
+        FAt[C] = A;
+      }
     } else {
       if (FColumns == 1) return Line<false>(FAt[0], None(), Label);
       for (int C = 1; C < FColumns; ++C) Line<false>(FAt[C], Label, Items[C]);
