@@ -4,6 +4,7 @@
 #include "app/SquashedArea.h"
 
 #include "app/ItemMoves.h"
+#include "app/PlainLine.h"
 #include "app/SquashedTable.h"
 #include "app/TextStream.h"
 #include "store/HugePages.h"

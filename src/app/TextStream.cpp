@@ -1,6 +1,8 @@
 // The item reader: characters through a read buffer, items, quotes and line ends.
 #include "app/TextStream.h"
 
+#include "app/PlainLine.h"
+
 #include "base/Exceptions.h"
 #include "base/SysUtils.h"
 #include "text/Huge.h"
@@ -104,15 +106,6 @@ void TTextStream::Append() {
 
 namespace {
 
-// Characters that end an unquoted item: in tab mode, and in blank mode as well.
-constexpr uint8_t EndsTabItem = 1, EndsBlankItem = 2;
-constexpr std::array<uint8_t, 256> ItemEnds = [] {
-  std::array<uint8_t, 256> T{};
-  for (unsigned char C : {'\t', '\n', '\r', '\0'}) T[C] = EndsTabItem | EndsBlankItem;
-  T[' '] = EndsBlankItem;
-  return T;
-}();
-
 // The first byte in [P, Stop) that may end an unquoted item (Ends: which kind), or Stop. Sixteen
 // bytes a step while that many lie before Stop: most items are shorter, and a byte a step was
 // the reader's main cost on a large table.
@@ -130,46 +123,6 @@ const char* FindItemEnd(const char* P, const char* Stop, uint8_t Ends) {
 #endif
   while (P < Stop && !(ItemEnds[static_cast<unsigned char>(*P)] & Ends)) ++P;
   return P;
-}
-
-// The separators and the bytes that end a line of plain items (a line feed, or what the item
-// reader must see) among the bytes of a chunk, one bit each; a chunk short of 64 bytes ends the
-// text, which counts as a stop of its own just past it.
-struct TChunkBits {
-  uint64_t Separators = 0;
-  uint64_t Stops = 0;
-};
-
-TChunkBits ClassifyBytes(const char* P, int Count, bool TabMode) {
-  TChunkBits Bits;
-  const uint8_t Ends = TabMode ? EndsTabItem : EndsBlankItem;
-  const char Separator = TabMode ? '\t' : ' ';
-  for (int I = 0; I < Count; ++I) {
-    if (P[I] == Separator) Bits.Separators |= uint64_t(1) << I;
-    else if (ItemEnds[static_cast<unsigned char>(P[I])] & Ends) Bits.Stops |= uint64_t(1) << I;
-  }
-  if (Count < 64) Bits.Stops |= uint64_t(1) << Count;
-  return Bits;
-}
-
-[[gnu::always_inline]] inline TChunkBits Classify64(const char* P, bool TabMode) {
-#ifdef __SSE2__
-  TChunkBits Bits;
-  const __m128i Separator = _mm_set1_epi8(TabMode ? '\t' : ' ');
-  const __m128i LF = _mm_set1_epi8('\n'), CR = _mm_set1_epi8('\r'), Nul = _mm_setzero_si128();
-  // In tab mode a TAB is the separator, and comparing with a line feed twice changes nothing.
-  const __m128i Tab = _mm_set1_epi8(TabMode ? '\n' : '\t');
-  for (int I = 0; I < 4; ++I) {
-    const __m128i V = _mm_loadu_si128(reinterpret_cast<const __m128i*>(P + 16 * I));
-    const __m128i Stop = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(V, LF), _mm_cmpeq_epi8(V, CR)),
-                                      _mm_or_si128(_mm_cmpeq_epi8(V, Nul), _mm_cmpeq_epi8(V, Tab)));
-    Bits.Separators |= uint64_t(static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(V, Separator)))) << (16 * I);
-    Bits.Stops |= uint64_t(static_cast<uint32_t>(_mm_movemask_epi8(Stop))) << (16 * I);
-  }
-  return Bits;
-#else
-  return ClassifyBytes(P, 64, TabMode);
-#endif
 }
 
 }  // namespace
@@ -327,77 +280,6 @@ bool TTextStream::NextLine() {
   }
   FItemRead = false;
   return Pending == pEOF;
-}
-
-int SplitPlainLine(const char* Start, const char* Limit, bool TabMode, std::string_view* Items, int Max,
-                   const char*& LineEnd) {
-  auto Quoted = [](const char* Item) { return *Item == '"' || *Item == '\''; };
-  // Most lines end within their first 64 bytes: their items come straight from the bits of
-  // their separators, and neither is longer than MaxToken.
-  if (Limit - Start >= 64) {
-    const TChunkBits Bits = Classify64(Start, TabMode);
-    if (Bits.Stops) {
-      const int End = std::countr_zero(Bits.Stops);
-      if (Start[End] != '\n') return -1;
-      LineEnd = Start + End;
-      const uint64_t Separators = Bits.Separators & ((uint64_t(1) << End) - 1);
-      int N = 0;
-      if (TabMode) {
-        for (uint64_t Rest = Separators, At = 0;; Rest &= Rest - 1) {
-          const uint64_t To = Rest ? static_cast<uint64_t>(std::countr_zero(Rest)) : static_cast<uint64_t>(End);
-          if (N == Max || (To > At && Quoted(Start + At))) return -1;
-          Items[N++] = std::string_view(Start + At, To - At);
-          if (!Rest) return N;
-          At = To + 1;
-        }
-      }
-      const uint64_t ItemBytes = ~Separators & ((uint64_t(1) << End) - 1);
-      for (uint64_t First = ItemBytes & ~(ItemBytes << 1), Last = ItemBytes & ~(ItemBytes >> 1); First;
-           First &= First - 1, Last &= Last - 1) {
-        const int From = std::countr_zero(First);
-        if (N == Max || Quoted(Start + From)) return -1;
-        Items[N++] = std::string_view(Start + From, static_cast<size_t>(std::countr_zero(Last) - From + 1));
-      }
-      return N;
-    }
-  }
-  // 64 bytes a step, a bit for each: items are runs of bytes that are neither separators nor
-  // stops (in tab mode the runs between TABs, empty ones too). An item may go on into the next
-  // chunk; ItemStart is null between items in blank mode.
-  const char* ItemStart = TabMode ? Start : nullptr;
-  int N = 0;
-  auto Take = [&](const char* End) {
-    const auto Length = static_cast<size_t>(End - ItemStart);
-    if (N == Max || Length > TTextStream::MaxToken || (Length > 0 && Quoted(ItemStart))) return false;
-    Items[N++] = std::string_view(ItemStart, Length);
-    return true;
-  };
-  for (const char* Chunk = Start;; Chunk += 64) {
-    const TChunkBits Bits = Limit - Chunk >= 64 ? Classify64(Chunk, TabMode)
-                                                : ClassifyBytes(Chunk, static_cast<int>(Limit - Chunk), TabMode);
-    // Bits from the first stop on end the item there and the line.
-    const uint64_t Ending = Bits.Stops ? ~((Bits.Stops & (0 - Bits.Stops)) - 1) : 0;
-    const uint64_t Ends = Bits.Separators | Ending;
-    for (int At = 0; At < 64;) {
-      if (!ItemStart) {
-        const uint64_t Starts = ~Ends & (~uint64_t(0) << At);
-        if (!Starts) break;
-        At = std::countr_zero(Starts);
-        ItemStart = Chunk + At;
-      }
-      const uint64_t After = Ends & (~uint64_t(0) << At);
-      if (!After) break;
-      At = std::countr_zero(After);
-      if (!Take(Chunk + At)) return -1;
-      ItemStart = TabMode ? Chunk + At + 1 : nullptr;
-      if ((Ending >> At) & 1) break;
-      ++At;
-    }
-    if (Bits.Stops) {
-      LineEnd = Chunk + std::countr_zero(Bits.Stops);
-      return LineEnd == Limit || *LineEnd == '\n' ? N : -1;
-    }
-  }
 }
 
 int TTextStream::ReadPlainLine(std::string_view* Items, int Max) {

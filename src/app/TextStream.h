@@ -12,14 +12,6 @@
 
 class THugeMemoryStream;
 
-// The items of a plain line starting at Start, as the reader's item rules split it in tab or
-// blank mode: the line ends at its first line feed, or at Limit. Puts them in Items by column
-// (an empty one for a column without) and where the line ends in LineEnd, and returns their
-// count; -1 when the line needs the item reader: a quote opening an item, a CR or NUL, a TAB in
-// blank mode, an item of more than MaxToken characters or more than Max items.
-int SplitPlainLine(const char* Start, const char* Limit, bool TabMode, std::string_view* Items, int Max,
-                   const char*& LineEnd);
-
 enum TPendingChar { pNone, pCharSaved, pNewline, pEOF };
 
 class TTextStream : public TStream {
