@@ -186,10 +186,11 @@ bool ChooseAreaMode(const TLog& Log, const TCharRect& R, bool Column, TTextStrea
   }
 }
 
-// Column C's lines go to [At[C], End[C]). Most labels and entries are short and lie well inside
-// their line's run, and are then moved as 16 bytes whatever their length: the bytes past an item
-// are written over by what follows it, which the last 64 lines of each column leave alone (they
-// are at least a byte each, and the moves of a line reach less than 48 bytes past its start).
+// Each column's lines follow the ones before, from where the column starts. Most labels and
+// entries are short and lie well inside their line's run, and are then moved as 16 bytes
+// whatever their length: the bytes past an item are written over by what follows it, which the
+// last 64 lines of each column leave alone (they are at least a byte each, and the moves of a
+// line reach less than 48 bytes past its start).
 class TListWriter {
 public:
   TListWriter(char* Base, const TTableShape& Shape, bool TabMode)
