@@ -2,13 +2,11 @@
 #include "app/TextStream.h"
 
 #include "app/PlainLine.h"
-
 #include "base/Exceptions.h"
 #include "base/SysUtils.h"
 #include "text/Huge.h"
 
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <cstdint>
 
