@@ -2,6 +2,7 @@
 // it in the same block.
 #include "app/SquashedTable.h"
 
+#include "app/ItemMoves.h"
 #include "app/TextStream.h"
 #include "store/HugePages.h"
 #include "text/Huge.h"
@@ -16,40 +17,6 @@
 #include <vector>
 
 namespace {
-
-// Items are a few bytes each, and a call to memmove or memset costs more than moving them. Every
-// byte is loaded before any is stored, so that a move onto overlapping bytes is right, as with
-// memmove; nothing outside [To, To + N) is written. Inlined by force: left a call, it cost
-// more than the moving.
-[[gnu::always_inline]] inline void MoveItem(char* To, const char* From, size_t N) {
-  auto Pair = [&]<size_t W>() {
-    char Head[W], Tail[W];
-    std::memcpy(Head, From, W);
-    std::memcpy(Tail, From + N - W, W);
-    std::memcpy(To, Head, W);
-    std::memcpy(To + N - W, Tail, W);
-  };
-  if (N >= 16) {
-    if (N <= 32) Pair.template operator()<16>();
-    else std::memmove(To, From, N);
-  } else if (N >= 8) {
-    Pair.template operator()<8>();
-  } else if (N >= 4) {
-    Pair.template operator()<4>();
-  } else if (N > 0) {
-    const char A = From[0], B = From[N / 2], C = From[N - 1];
-    To[0] = A;
-    To[N / 2] = B;
-    To[N - 1] = C;
-  }
-}
-
-inline void FillBlanks(char* To, size_t N) {
-  static constexpr char Blanks[32] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
-                                      ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
-  if (N <= 32) MoveItem(To, Blanks, N);
-  else std::memset(To, ' ', N);
-}
 
 // Pieces of 1 MiB for the columns read aside: from the spare end of the text's block while it
 // lasts, since the list takes those pages later anyway, and then from the heap.
@@ -252,20 +219,6 @@ size_t RowsOf(THugeMemoryStream& Text) {
   return Rows;
 }
 
-// Whole lines until 20 items have been read: more than three ended by a TAB means tab mode.
-bool ChooseTabMode(TTextStream& Reader) {
-  Reader.IncludeSpaces = false;
-  int Items = 0, Tabs = 0;
-  while (!Reader.AtEndOfFile() && Items < 20) {
-    while (!Reader.AtEndOfLine()) {
-      if (Reader.GetFreeItem()) ++Items;
-      if (Reader.ItemTerminator() == '\t') ++Tabs;
-    }
-    Reader.NextLine();
-  }
-  return Tabs > 3;
-}
-
 // Lines of plain items are taken whole; the item reader has the rest.
 int32_t ReadTable(TTextStream& Reader, TPackedTable& Table) {
   constexpr int MaxPlainItems = 64;
@@ -287,6 +240,20 @@ int32_t ReadTable(TTextStream& Reader, TPackedTable& Table) {
 
 }  // namespace
 
+bool ChooseTabMode(TTextStream& Reader) {
+  Reader.Rewind();
+  Reader.IncludeSpaces = false;
+  int Items = 0, Tabs = 0;
+  while (!Reader.AtEndOfFile() && Items < 20) {
+    while (!Reader.AtEndOfLine()) {
+      if (Reader.GetFreeItem()) ++Items;
+      if (Reader.ItemTerminator() == '\t') ++Tabs;
+    }
+    Reader.NextLine();
+  }
+  return Tabs > 3;
+}
+
 void ReserveSquashBlock(TTextStream& Reader, int64_t TextBytes) {
   THugeMemoryStream& Block = Reader.UnderlyingStream();
   // The columns read aside are never more than the text; only the pages they take are used, and
@@ -300,7 +267,6 @@ void ReserveSquashBlock(TTextStream& Reader, int64_t TextBytes) {
 }
 
 void SquashTable(TTextStream& Reader, size_t ExpectedRows) {
-  Reader.Rewind();
   const bool TabMode = ChooseTabMode(Reader);
   Reader.Rewind();
   Reader.IncludeSpaces = TabMode;

@@ -7,6 +7,10 @@
 
 class TTextStream;
 
+// Reads the reader's text from its start as the command's first reading does, in blank mode:
+// whole lines until 20 items have been read. More than three of them ended by a TAB means tab mode.
+bool ChooseTabMode(TTextStream& Reader);
+
 // Makes the reader's empty block ready for a text of TextBytes bytes: as much room again behind
 // it, for the columns read aside and a list longer than the text, taken at once and given huge
 // pages where the kernel has them. A block grown after it is filled may move, and moving breaks

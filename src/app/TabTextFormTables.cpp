@@ -2,6 +2,7 @@
 #include "app/TabTextForm.h"
 
 #include "app/FileMemo.h"
+#include "app/SquashedArea.h"
 #include "app/SquashedTable.h"
 #include "app/TextStream.h"
 #include "base/Exceptions.h"
@@ -23,13 +24,17 @@ void TTabbedMainText::CopySquashedTableItemClick(TObject*) {
   try {
     TTextStream Reader;
     const TCharRect& R = Memo->SelRect();
-    // Counted first, so that the block is made once rather than grown and copied on the way, and
-    // written straight into it: through the stream's writes every byte would be copied twice.
-    const int64_t Size = Memo->SaveAreaToStream(nullptr, R, Memo->ColumnSelect()) + 1;
-    ReserveSquashBlock(Reader, Size);
-    THugeMemoryStream& Block = Reader.UnderlyingStream();
-    Block.SetSizeInPlace(Memo->SaveAreaToBuffer(Block.Memory(), Size, R, Memo->ColumnSelect()));
-    SquashTable(Reader, static_cast<size_t>(int64_t(R.Bottom) - R.Top + 1));
+    // A plain table is read from the document's lines; any other goes through a copy of its
+    // text in the reader's block, counted first, so that the block is made once rather than
+    // grown and copied on the way, and written straight into it: through the stream's writes
+    // every byte would be copied twice.
+    if (!SquashArea(*Memo, R, Memo->ColumnSelect(), Reader)) {
+      const int64_t Size = Memo->SaveAreaToStream(nullptr, R, Memo->ColumnSelect()) + 1;
+      ReserveSquashBlock(Reader, Size);
+      THugeMemoryStream& Block = Reader.UnderlyingStream();
+      Block.SetSizeInPlace(Memo->SaveAreaToBuffer(Block.Memory(), Size, R, Memo->ColumnSelect()));
+      SquashTable(Reader, static_cast<size_t>(int64_t(R.Bottom) - R.Top + 1));
+    }
     Reader.UnderlyingStream().CopyToClipboard(CF_PREFTEXT);
   } catch (const std::bad_alloc&) {
     throw EReportException("Not enough memory to copy the squashed table");

@@ -1,12 +1,12 @@
 // The item reader: characters through a read buffer, items, quotes and line ends.
 #include "app/TextStream.h"
 
+#include "app/PlainLine.h"
 #include "base/Exceptions.h"
 #include "base/SysUtils.h"
 #include "text/Huge.h"
 
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <cstdint>
 
@@ -104,15 +104,6 @@ void TTextStream::Append() {
 
 namespace {
 
-// Characters that end an unquoted item: in tab mode, and in blank mode as well.
-constexpr uint8_t EndsTabItem = 1, EndsBlankItem = 2;
-constexpr std::array<uint8_t, 256> ItemEnds = [] {
-  std::array<uint8_t, 256> T{};
-  for (unsigned char C : {'\t', '\n', '\r', '\0'}) T[C] = EndsTabItem | EndsBlankItem;
-  T[' '] = EndsBlankItem;
-  return T;
-}();
-
 // The first byte in [P, Stop) that may end an unquoted item (Ends: which kind), or Stop. Sixteen
 // bytes a step while that many lie before Stop: most items are shorter, and a byte a step was
 // the reader's main cost on a large table.
@@ -130,46 +121,6 @@ const char* FindItemEnd(const char* P, const char* Stop, uint8_t Ends) {
 #endif
   while (P < Stop && !(ItemEnds[static_cast<unsigned char>(*P)] & Ends)) ++P;
   return P;
-}
-
-// The separators and the bytes that end a line of plain items (a line feed, or what the item
-// reader must see) among the bytes of a chunk, one bit each; a chunk short of 64 bytes ends the
-// text, which counts as a stop of its own just past it.
-struct TChunkBits {
-  uint64_t Separators = 0;
-  uint64_t Stops = 0;
-};
-
-TChunkBits ClassifyBytes(const char* P, int Count, bool TabMode) {
-  TChunkBits Bits;
-  const uint8_t Ends = TabMode ? EndsTabItem : EndsBlankItem;
-  const char Separator = TabMode ? '\t' : ' ';
-  for (int I = 0; I < Count; ++I) {
-    if (P[I] == Separator) Bits.Separators |= uint64_t(1) << I;
-    else if (ItemEnds[static_cast<unsigned char>(P[I])] & Ends) Bits.Stops |= uint64_t(1) << I;
-  }
-  if (Count < 64) Bits.Stops |= uint64_t(1) << Count;
-  return Bits;
-}
-
-TChunkBits Classify64(const char* P, bool TabMode) {
-#ifdef __SSE2__
-  TChunkBits Bits;
-  const __m128i Separator = _mm_set1_epi8(TabMode ? '\t' : ' ');
-  const __m128i LF = _mm_set1_epi8('\n'), CR = _mm_set1_epi8('\r'), Nul = _mm_setzero_si128();
-  // In tab mode a TAB is the separator, and comparing with a line feed twice changes nothing.
-  const __m128i Tab = _mm_set1_epi8(TabMode ? '\n' : '\t');
-  for (int I = 0; I < 4; ++I) {
-    const __m128i V = _mm_loadu_si128(reinterpret_cast<const __m128i*>(P + 16 * I));
-    const __m128i Stop = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(V, LF), _mm_cmpeq_epi8(V, CR)),
-                                      _mm_or_si128(_mm_cmpeq_epi8(V, Nul), _mm_cmpeq_epi8(V, Tab)));
-    Bits.Separators |= uint64_t(static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(V, Separator)))) << (16 * I);
-    Bits.Stops |= uint64_t(static_cast<uint32_t>(_mm_movemask_epi8(Stop))) << (16 * I);
-  }
-  return Bits;
-#else
-  return ClassifyBytes(P, 64, TabMode);
-#endif
 }
 
 }  // namespace
@@ -334,47 +285,9 @@ int TTextStream::ReadPlainLine(std::string_view* Items, int Max) {
   const char* const Data = FData;
   const char* const Limit = Data + FLimit;
   const char* const Start = Data + FPosition - (Pending == pCharSaved ? 1 : 0);
-  // 64 bytes a step, a bit for each: items are runs of bytes that are neither separators nor
-  // stops (in tab mode the runs between TABs, empty ones too). An item may go on into the next
-  // chunk; ItemStart is null between items in blank mode.
-  const bool TabMode = IncludeSpaces;
-  const char* ItemStart = TabMode ? Start : nullptr;
-  int N = 0;
-  auto Take = [&](const char* End) {
-    const auto Length = static_cast<size_t>(End - ItemStart);
-    if (N == Max || Length > MaxToken || (Length > 0 && (*ItemStart == '"' || *ItemStart == '\''))) return false;
-    Items[N++] = std::string_view(ItemStart, Length);
-    return true;
-  };
-  const char* Chunk = Start;
   const char* LineEnd = nullptr;
-  while (!LineEnd) {
-    const TChunkBits Bits = Limit - Chunk >= 64 ? Classify64(Chunk, TabMode)
-                                                : ClassifyBytes(Chunk, static_cast<int>(Limit - Chunk), TabMode);
-    // Bits from the first stop on end the item there and the line.
-    const uint64_t Ending = Bits.Stops ? ~((Bits.Stops & (0 - Bits.Stops)) - 1) : 0;
-    const uint64_t Ends = Bits.Separators | Ending;
-    for (int At = 0; At < 64;) {
-      if (!ItemStart) {
-        const uint64_t Starts = ~Ends & (~uint64_t(0) << At);
-        if (!Starts) break;
-        At = std::countr_zero(Starts);
-        ItemStart = Chunk + At;
-      }
-      const uint64_t After = Ends & (~uint64_t(0) << At);
-      if (!After) break;
-      At = std::countr_zero(After);
-      if (!Take(Chunk + At)) return -1;
-      ItemStart = TabMode ? Chunk + At + 1 : nullptr;
-      if ((Ending >> At) & 1) break;
-      ++At;
-    }
-    if (Bits.Stops) {
-      LineEnd = Chunk + std::countr_zero(Bits.Stops);
-      if (LineEnd == Limit || *LineEnd != '\n') return -1;
-    }
-    Chunk += 64;
-  }
+  const int N = SplitPlainLine(Start, Limit, IncludeSpaces, Items, Max, LineEnd);
+  if (N < 0 || LineEnd == Limit) return -1;
   const char* P = LineEnd + 1;
   // As NextLine leaves it: the next line's first character saved, unless the text ends.
   if (P < Limit && *P == '\r') return -1;

@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 class TApplication;
 class TComboBox;
@@ -154,6 +155,12 @@ public:
   // Selection text and the clipboard --------------------------------------------------------
   // Writes the text of R and a NUL to Stream; with no stream returns the text's byte count.
   int64_t SaveAreaToStream(TStream* Stream, const TCharRect& R, bool Column) const;
+  // The text of R without its NUL, for readers that take it in place: runs of whole lines, each
+  // run's lines joined by line feeds, handed to Piece with whether a line feed follows it (after
+  // every run but the last of an area that is not a column selection) until Piece returns false.
+  // The runs stay valid while the lines are not changed.
+  void WalkAreaRuns(const TCharRect& R, bool Column,
+                    const std::function<bool(std::string_view Run, bool LineFeed)>& Piece) const;
   // The same text and NUL into Buffer, truncated to BufSize as GetSelTextBuf does; returns the
   // bytes written with the NUL.
   int64_t SaveAreaToBuffer(char* Buffer, int64_t BufSize, const TCharRect& R, bool Column) const;

@@ -14,49 +14,51 @@
 
 namespace {
 
-// Hands the bytes of area R to Out(pointer, count) in order, lines separated by a line feed.
-// Whole lines need no walk over their text, so a large copy costs a memcpy per line.
-template <class TOut>
-void WalkArea(const TLog& Log, const TCharRect& R, bool Column, TOut&& Out) {
+// Hands the text of area R to Piece(text, line feed after) in order: runs of whole lines joined
+// by line feeds, each followed by a line feed but the last of an area that is not a column
+// selection; Piece returns whether to go on. Whole lines need no walk over their text, so a large
+// copy costs a memcpy per run of lines.
+template <class TPiece>
+void WalkArea(const TLog& Log, const TCharRect& R, bool Column, TPiece&& Piece) {
   const int32_t Count = Log.Lines().Count();
-  auto Chunk = [&](int32_t Line, CharX FromCol, CharX ToCol) {
-    if (Line < 0 || Line >= Count) return;
+  auto Chunk = [&](int32_t Line, CharX FromCol, CharX ToCol) -> std::string_view {
+    if (Line < 0 || Line >= Count) return {};
     // A whole line needs no columns measured, and looking up its column index costs more than
     // copying it.
-    if (FromCol <= CharX(0) && ToCol == LineEnd<CharX>) {
-      const std::string_view S = Log.Lines().View(Line);
-      if (!S.empty()) Out(S.data(), S.size());
-      return;
-    }
+    if (FromCol <= CharX(0) && ToCol == LineEnd<CharX>) return Log.Lines().View(Line);
     const TLineCells Cells = Log.Cells(Line);
     std::string_view S = Cells.Text();
     ElementX A = FromCol <= CharX(0) ? ElementX(0) : Cells.UnTabCharPos(FromCol);
     ElementX B = ToCol == LineEnd<CharX> ? ElementX(static_cast<int32_t>(S.size())) : Cells.UnTabCharPos(ToCol);
-    if (A < B) Out(S.data() + A.V, static_cast<size_t>(B - A));
+    return A < B ? S.substr(static_cast<size_t>(A.V), static_cast<size_t>(B - A)) : std::string_view();
   };
-  auto Newline = [&] { Out("\n", 1); };
   if (Column) {
     const CharX Left = std::min(R.Left, R.Right), Right = std::max(R.Left, R.Right);
-    for (int32_t I = std::max(R.Top, 0), Last = std::min(R.Bottom, Count - 1); I <= Last; ++I) {
-      Chunk(I, Left, Right);
-      Newline();
-    }
+    for (int32_t I = std::max(R.Top, 0), Last = std::min(R.Bottom, Count - 1); I <= Last; ++I)
+      if (!Piece(Chunk(I, Left, Right), true)) return;
   } else if (R.Top == R.Bottom) {
-    Chunk(R.Top, R.Left, R.Right);
+    Piece(Chunk(R.Top, R.Left, R.Right), false);
   } else {
-    Chunk(R.Top, R.Left, LineEnd<CharX>);
-    Newline();
+    if (!Piece(Chunk(R.Top, R.Left, LineEnd<CharX>), true)) return;
     // Whole lines that lie one after another in a block, a line feed between each two, are
     // handed over at once: a large copy costs a memcpy per run rather than a lookup per line.
     for (int32_t I = std::max(R.Top + 1, 0), Last = std::min(R.Bottom, Count); I < Last;) {
       int32_t First, N;
-      const std::string_view Run = Log.Lines().ViewRun(I, true, Last - I, First, N);
-      if (!Run.empty()) Out(Run.data(), Run.size());
-      Newline();
+      if (!Piece(Log.Lines().ViewRun(I, true, Last - I, First, N), true)) return;
       I += N;
     }
-    if (R.Right > CharX(0)) Chunk(R.Bottom, CharX(0), R.Right);
+    if (R.Right > CharX(0)) Piece(Chunk(R.Bottom, CharX(0), R.Right), false);
   }
+}
+
+// The area's bytes to Out(pointer, count), as WalkArea hands them over.
+template <class TOut>
+void WalkAreaBytes(const TLog& Log, const TCharRect& R, bool Column, TOut&& Out) {
+  WalkArea(Log, R, Column, [&](std::string_view S, bool LineFeed) {
+    if (!S.empty()) Out(S.data(), S.size());
+    if (LineFeed) Out("\n", 1);
+    return true;
+  });
 }
 
 // Gathers small pieces into large writes.
@@ -87,14 +89,19 @@ private:
 int64_t TLog::SaveAreaToStream(TStream* Stream, const TCharRect& R, bool Column) const {
   if (!Stream) {
     int64_t Bytes = 0;
-    WalkArea(*this, R, Column, [&](const char*, size_t N) { Bytes += static_cast<int64_t>(N); });
+    WalkAreaBytes(*this, R, Column, [&](const char*, size_t N) { Bytes += static_cast<int64_t>(N); });
     return Bytes;
   }
   auto Writer = std::make_unique<TBufferedWriter>(*Stream);
-  WalkArea(*this, R, Column, *Writer);
+  WalkAreaBytes(*this, R, Column, *Writer);
   (*Writer)("", 1);
   Writer->Flush();
   return 0;
+}
+
+void TLog::WalkAreaRuns(const TCharRect& R, bool Column,
+                        const std::function<bool(std::string_view Run, bool LineFeed)>& Piece) const {
+  WalkArea(*this, R, Column, Piece);
 }
 
 int64_t TLog::SelLength() const {
@@ -116,7 +123,7 @@ int64_t TLog::SaveAreaToBuffer(char* Buffer, int64_t BufSize, const TCharRect& R
   if (BufSize <= 0) return 0;
   char* Cursor = Buffer;
   char* const Last = Buffer + BufSize - 1;  // kept for the NUL
-  WalkArea(*this, R, Column, [&](const char* P, size_t N) {
+  WalkAreaBytes(*this, R, Column, [&](const char* P, size_t N) {
     N = std::min(N, static_cast<size_t>(Last - Cursor));
     std::memcpy(Cursor, P, N);
     Cursor += N;

@@ -125,27 +125,33 @@ std::string OutcomeOf(std::string (*Squash)(const std::string&), const std::stri
   }
 }
 
-// Random tables of short and long items, ragged rows, quotes, blanks, TABs and line ends of
-// both kinds, in tab and blank mode.
+// A random table of short and long items, ragged rows, blanks and TABs; unless Plain also
+// quotes, backslashes, CRs and line ends of both kinds. Tab mode or blank mode as it falls.
+std::string RandomTable(std::mt19937& Random, bool Plain) {
+  const std::string Pieces[] = {"a", "bc", "New York", std::string(20, 'v'), std::string(40, 'w'), std::string(256, 'z'),
+                                "\"q r\"", "'s''t'", "\"\"", "x\"y", "\"u\\\nv\"", "\\"};
+  const std::string Separators[] = {" ", "   ", "\t", "\t\t", " \t "};
+  const std::string LineEnds[] = {"\n", "\n\n", "\r\n", "\r"};
+  const size_t PlainPieces = 6, PlainLineEnds = 2;
+  const bool Tabs = Random() % 2;
+  std::string Text;
+  const int Lines = static_cast<int>(Random() % 12);
+  for (int Line = 0; Line < Lines; ++Line) {
+    const int Items = static_cast<int>(Random() % 7);
+    for (int Item = 0; Item < Items; ++Item) {
+      if (Item) Text += Tabs && Random() % 4 ? "\t" : Tabs || !Plain ? Separators[Random() % std::size(Separators)] : Separators[Random() % 2];
+      Text += Pieces[Random() % (Plain ? PlainPieces : std::size(Pieces))];
+    }
+    if (Line + 1 < Lines || Random() % 2) Text += LineEnds[Random() % (Plain ? PlainLineEnds : std::size(LineEnds))];
+  }
+  return Text;
+}
+
 TEST(SquashTable, AgreesWithAPlainTableOnRandomText) {
   std::mt19937 Random(13);
-  const std::string Pieces[] = {"a", "bc", "New York", "\"q r\"", "'s''t'", "\"\"", "x\"y", "\"u\\\nv\"",
-                                std::string(20, 'v'), std::string(40, 'w'), std::string(256, 'z'), "\\"};
-  const std::string Separators[] = {" ", "   ", "\t", "\t\t", " \t "};
-  const std::string LineEnds[] = {"\n", "\r\n", "\n\n", "\r"};
   for (int Round = 0; Round < 300; ++Round) {
     SCOPED_TRACE(Round);
-    const bool Tabs = Random() % 2;
-    std::string Text;
-    const int Lines = static_cast<int>(Random() % 12);
-    for (int Line = 0; Line < Lines; ++Line) {
-      const int Items = static_cast<int>(Random() % 7);
-      for (int Item = 0; Item < Items; ++Item) {
-        if (Item) Text += Tabs && Random() % 4 ? "\t" : Separators[Random() % std::size(Separators)];
-        Text += Pieces[Random() % std::size(Pieces)];
-      }
-      if (Line + 1 < Lines || Random() % 2) Text += LineEnds[Random() % std::size(LineEnds)];
-    }
+    const std::string Text = RandomTable(Random, Round % 3 == 0);
     EXPECT_EQ(OutcomeOf(Squashed, Text), OutcomeOf(PlainSquashed, Text)) << Text;
   }
 }
@@ -213,6 +219,68 @@ TEST_F(CopySquashedTable, AColumnSelectionIsReadAsItsOwnTable) {
   ASSERT_TRUE(ItemEnabled());
   Item("CopySquashedTableItem").Click();
   EXPECT_EQ(Clipboard().GetAsText(), "a 1\nb 2\n");
+}
+
+// The list on the clipboard of the command on Text, pasted into the start-up document, with the
+// selection Select makes, or the error's message and the clipboard as it was; and the same made
+// from the selected text by the plain table. Without a selection the command does nothing.
+struct TOutcomes {
+  std::string Command, Plain;
+};
+template <class TSelect>
+TOutcomes CommandAndPlain(TTabbedMainText& Form, const std::string& Text, TSelect&& Select) {
+  TFileMemo& M = *Form.ActiveMemo();
+  M.SelectAll();
+  Clipboard().SetAsText(Text);
+  M.PasteFromClipboard();
+  Select(M);
+  Clipboard().SetAsText("old");
+  TOutcomes Out;
+  try {
+    Form.CopySquashedTableItemClick(nullptr);
+    Out.Command = Clipboard().GetAsText();
+  } catch (const EReportException& E) {
+    Out.Command = std::string("error: ") + E.what() + " " + Clipboard().GetAsText();
+  }
+  Out.Plain = M.AreaSelected() ? OutcomeOf(PlainSquashed, M.SelText()) : "old";
+  if (Out.Plain.starts_with("error: ")) Out.Plain += " old";
+  return Out;
+}
+
+// Whole texts, parts of them and blocks of columns selected: plain tables are read straight from
+// the document's lines, and the others as the selected text.
+TEST_F(CopySquashedTable, AgreesWithAPlainTableOfTheSelectedText) {
+  std::mt19937 Random(29);
+  for (int Round = 0; Round < 300; ++Round) {
+    SCOPED_TRACE(Round);
+    const std::string Text = RandomTable(Random, Round % 3 != 0);
+    const int Kind = Round % 3;
+    const auto Top = static_cast<int32_t>(Random() % 3), Bottom = static_cast<int32_t>(3 + Random() % 10);
+    const auto Left = static_cast<int32_t>(Random() % 4), Right = static_cast<int32_t>(Random() % 60);
+    const TOutcomes Out = CommandAndPlain(*Form, Text, [&](TFileMemo& M) {
+      M.SetColumnSelect(Kind == 2);
+      if (Kind == 0) M.SelectAll();
+      else M.SetSelRect(CharRect(Left, Top, Right, Bottom));
+    });
+    EXPECT_EQ(Out.Command, Out.Plain) << Text;
+  }
+}
+
+// Megabytes of a plain table, most of whose items and label pads are moved 16 bytes at a time,
+// and the rows of its end and its longer pads, which are not.
+TEST_F(CopySquashedTable, AgreesWithAPlainTableOnALargeDocument) {
+  for (const char* Separator : {"  ", "\t"}) {
+    std::string Text;
+    for (int Row = 0; Row < 40000; ++Row) {
+      Text += "row" + std::to_string(Row) + std::string(static_cast<size_t>(Row % 13), '_');
+      for (int Col = 1; Col < 7 - Row % 3; ++Col)
+        Text += Separator + std::string(static_cast<size_t>(Row * Col % 23), 'x') + std::to_string(Row * 31 + Col);
+      Text += "\n";
+    }
+    ASSERT_GT(Text.size(), size_t(1) << 20);
+    const TOutcomes Out = CommandAndPlain(*Form, Text, [](TFileMemo& M) { M.SelectAll(); });
+    EXPECT_TRUE(Out.Command == Out.Plain) << Separator;
+  }
 }
 
 TEST_F(CopySquashedTable, ATooLongItemLeavesTheClipboardAsItWas) {

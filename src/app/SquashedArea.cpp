@@ -1,0 +1,312 @@
+// The list of a selected table made from the document's lines in two readings: the first finds
+// the table's shape and where each row's items lie, the second writes every line of the list
+// once, straight to its place in a block of the list's exact size.
+#include "app/SquashedArea.h"
+
+#include "app/ItemMoves.h"
+#include "app/PlainLine.h"
+#include "app/SquashedTable.h"
+#include "app/TextStream.h"
+#include "store/HugePages.h"
+#include "text/Huge.h"
+#include "text/LogControl.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <string_view>
+
+namespace {
+
+constexpr int MaxItems = 64;
+
+// Calls Row(start, end of its run, line end) for each row of the area, a line of a run: the last
+// line of an area without a line feed after it is a row only when it holds something. Row sets
+// where its line ends, or returns false to stop; so does ForEachRow then.
+template <class TRow>
+bool ForEachRow(const TLog& Log, const TCharRect& R, bool Column, TRow&& Row) {
+  bool Whole = true;
+  Log.WalkAreaRuns(R, Column, [&](std::string_view Run, bool LineFeed) {
+    const char* P = Run.data();
+    const char* const End = P + Run.size();
+    for (;;) {
+      if (P == End && !LineFeed) return true;
+      const char* LineEnd = nullptr;
+      if (!Row(P, End, LineEnd)) return Whole = false;
+      if (LineEnd == End) return true;
+      P = LineEnd + 1;
+    }
+  });
+  return Whole;
+}
+
+// Where each row's items lie, kept from the first reading for the second: per row the item
+// count, each item's distance from the end of the one before (or from the line's start) and its
+// length, and the distance from the last item to the line's end. In a line shorter than 255
+// bytes each number is a byte; in a longer one, whose count has its top bit set, it takes bytes
+// of 255 before the byte of the rest.
+class TRowShapes {
+public:
+  // Bytes: what the shapes are expected to take, to have at once in huge pages; they take more
+  // room only for rows of many short items.
+  explicit TRowShapes(size_t Bytes) {
+    FSize = std::max(Bytes, size_t(1) << 20);
+    FData = static_cast<unsigned char*>(AllocateHugeFrames(FSize));
+    if (!FData) throw std::bad_alloc();
+  }
+  ~TRowShapes() { std::free(FData); }
+
+  void Put(const char* Line, const std::string_view* Items, int N, const char* LineEnd) {
+    // A row's numbers add up to its length, each takes a byte more than its 255s.
+    const auto Length = static_cast<size_t>(LineEnd - Line);
+    Reserve(Length / 255 + 2 * static_cast<size_t>(N) + 2);
+    // In a line shorter than 255 bytes every number is one byte.
+    if (Length < 255) return PutNumbers<uint8_t>(Line, Items, N, LineEnd, N);
+    PutNumbers<size_t>(Line, Items, N, LineEnd, N | Long);
+  }
+
+  // The items of the next row, which starts at Line; returns their count, where it ends and
+  // whether all are shorter than 16 bytes.
+  int Get(const char* Line, std::string_view* Items, const char*& LineEnd, bool& Short) {
+    if (FData[FRead] & Long) return GetNumbers<size_t>(Line, Items, LineEnd, Short);
+    return GetNumbers<uint8_t>(Line, Items, LineEnd, Short);
+  }
+
+private:
+  static constexpr unsigned char Long = 0x80;
+  static_assert(MaxItems < Long);
+
+  template <class TNumber>
+  int GetNumbers(const char* Line, std::string_view* Items, const char*& LineEnd, bool& Short) {
+    const unsigned char* In = FData + FRead;
+    const int N = *In++ & ~Long;
+    const char* P = Line;
+    size_t Lengths = 0;
+    for (int I = 0; I < N; ++I) {
+      P += GetNumber<TNumber>(In);
+      const size_t Length = GetNumber<TNumber>(In);
+      Lengths |= Length;
+      Items[I] = std::string_view(P, Length);
+      P += Length;
+    }
+    LineEnd = P + GetNumber<TNumber>(In);
+    Short = Lengths < 16;
+    FRead = static_cast<size_t>(In - FData);
+    return N;
+  }
+
+  void Reserve(size_t Bytes) {
+    if (FSize - FUsed >= Bytes) return;
+    const size_t Size = std::max(FSize * 2, FUsed + Bytes);
+    void* P = std::realloc(FData, Size);
+    if (!P) throw std::bad_alloc();
+    FData = static_cast<unsigned char*>(P);
+    FSize = Size;
+  }
+  // Through a cursor of its own: the bytes stored might be the members, as far as the compiler
+  // knows, which it would then read again after each.
+  template <class TNumber>
+  void PutNumbers(const char* Line, const std::string_view* Items, int N, const char* LineEnd, int Count) {
+    unsigned char* Out = FData + FUsed;
+    *Out++ = static_cast<unsigned char>(Count);
+    const char* P = Line;
+    for (int I = 0; I < N; ++I) {
+      PutNumber(Out, static_cast<TNumber>(Items[I].data() - P));
+      PutNumber(Out, static_cast<TNumber>(Items[I].size()));
+      P = Items[I].data() + Items[I].size();
+    }
+    PutNumber(Out, static_cast<TNumber>(LineEnd - P));
+    FUsed = static_cast<size_t>(Out - FData);
+  }
+  static void PutNumber(unsigned char*& Out, uint8_t V) { *Out++ = V; }
+  static void PutNumber(unsigned char*& Out, size_t V) {
+    for (; V >= 255; V -= 255) *Out++ = 255;
+    *Out++ = static_cast<unsigned char>(V);
+  }
+  template <class TNumber>
+  static size_t GetNumber(const unsigned char*& In) {
+    size_t V = 0;
+    if constexpr (sizeof(TNumber) > 1)
+      for (; *In == 255; ++In) V += 255;
+    return V + *In++;
+  }
+
+  unsigned char* FData = nullptr;
+  size_t FSize = 0;
+  size_t FUsed = 0;
+  size_t FRead = 0;
+};
+
+// The table's shape: columns (up to the last one with an item), rows, the widest label and the
+// bytes of each column's items.
+struct TTableShape {
+  int Columns = 0;
+  size_t Rows = 0;
+  size_t Width = 0;
+  uint64_t Bytes[MaxItems] = {};
+
+  void Add(const std::string_view* Items, int N) {
+    ++Rows;
+    for (int I = 0; I < N; ++I) Bytes[I] += Items[I].size();
+    int Last = N;
+    while (Last > 0 && Items[Last - 1].empty()) --Last;
+    Columns = std::max(Columns, Last);
+    if (N > 0) Width = std::max(Width, Items[0].size());
+  }
+  // Bytes of column C's lines in the list (of the single column's, when there is one).
+  uint64_t ListBytes(int C, bool TabMode) const {
+    if (Columns == 1) return Bytes[0] + Rows;
+    const uint64_t Label = TabMode ? Bytes[0] + Rows : (Width + 1) * Rows;
+    return Label + Bytes[C] + Rows;
+  }
+};
+
+// The mode, read by the item reader from a copy of the text's start in the reader's block: as
+// much of it as the reading takes, which stops at the end of a line once 20 items are read.
+bool ChooseAreaMode(const TLog& Log, const TCharRect& R, bool Column, TTextStream& Reader) {
+  for (size_t Want = size_t(64) << 10;; Want *= 4) {
+    Reader.SetSize(0);
+    bool Whole = true;
+    Log.WalkAreaRuns(R, Column, [&](std::string_view Run, bool LineFeed) {
+      const auto Room = Want - static_cast<size_t>(Reader.GetSize());
+      if (Run.size() + LineFeed > Room) {
+        Reader.PutString(Run.substr(0, Room));
+        return Whole = false;
+      }
+      Reader.PutString(Run);
+      if (LineFeed) Reader.PutString("\n");
+      return true;
+    });
+    Reader.PutString(std::string_view("", 1));
+    const bool TabMode = ChooseTabMode(Reader);
+    // A reading that met the copy's end might have gone on in the whole text.
+    if (Whole || !Reader.AtEndOfFile()) return TabMode;
+  }
+}
+
+// Each column's lines follow the ones before, from where the column starts. Most labels and
+// entries are short and lie well inside their line's run, and are then moved as 16 bytes
+// whatever their length: the bytes past an item are written over by what follows it, which the
+// last 64 lines of each column leave alone (they are at least a byte each, and the moves of a
+// line reach less than 48 bytes past its start).
+class TListWriter {
+public:
+  TListWriter(char* Base, const TTableShape& Shape, bool TabMode)
+      : FColumns(Shape.Columns), FWidth(Shape.Width), FTabMode(TabMode),
+        FRoomyRows(Shape.Rows > 64 ? Shape.Rows - 64 : 0) {
+    char* P = Base;
+    for (int C = FColumns == 1 ? 0 : 1; C < FColumns; ++C) {
+      FAt[C] = P;
+      P += Shape.ListBytes(C, TabMode);
+    }
+  }
+
+  // The next row's items, N of them; Roomy: that 16 bytes can be read from each, and none is longer.
+  void Row(std::string_view* Items, int N, bool Roomy) {
+    for (int C = N; C < FColumns; ++C) Items[C] = None();
+    const std::string_view Label = N > 0 ? Items[0] : None();
+    if (FRow++ < FRoomyRows && Roomy && FWidth - Label.size() < 16) {
+      if (FColumns == 1) return Line<true>(FAt[0], None(), Label);
+      // The label's bytes and the separator are the same in each column's line: taken once,
+      // ahead of the stores, which as far as the compiler knows might change them.
+      char Head[32];
+      std::memcpy(Head, Label.data(), 16);
+      static constexpr char Tab[16] = {'\t'};
+      std::memcpy(Head + Label.size(), FTabMode ? Tab : Blanks, 16);
+      const size_t HeadLength = Label.size() + (FTabMode ? 1 : FWidth - Label.size() + 1);
+      const int Columns = FColumns;
+      for (int C = 1; C < Columns; ++C) {
+        const std::string_view Entry = Items[C];
+        char* A = FAt[C];
+        std::memcpy(A, Head, 32);
+        A += HeadLength;
+        std::memcpy(A, Entry.data(), 16);
+        A += Entry.size();
+        *A++ = '\n';
+        FAt[C] = A;
+      }
+    } else {
+      if (FColumns == 1) return Line<false>(FAt[0], None(), Label);
+      for (int C = 1; C < FColumns; ++C) Line<false>(FAt[C], Label, Items[C]);
+    }
+  }
+
+private:
+  // An empty item that may be read as 16 bytes.
+  static std::string_view None() {
+    static constexpr char Nothing[16] = {};
+    return {Nothing, 0};
+  }
+
+  // A line at At: the label, its separator and the entry; a single column's lines hold
+  // only the entry.
+  template <bool Roomy>
+  [[gnu::always_inline]] void Line(char*& At, std::string_view Label, std::string_view Entry) {
+    char* A = At;
+    const size_t Pad = FWidth - Label.size() + 1;
+    if constexpr (Roomy) std::memcpy(A, Label.data(), 16);
+    else MoveItem(A, Label.data(), Label.size());
+    A += Label.size();
+    if (FColumns > 1 && FTabMode) *A++ = '\t';
+    if (FColumns > 1 && !FTabMode) {
+      if constexpr (Roomy) std::memcpy(A, Blanks, 16);
+      else FillBlanks(A, Pad);
+      A += Pad;
+    }
+    if constexpr (Roomy) std::memcpy(A, Entry.data(), 16);
+    else MoveItem(A, Entry.data(), Entry.size());
+    A += Entry.size();
+    *A++ = '\n';
+    At = A;
+  }
+
+  const int FColumns;
+  const size_t FWidth;
+  const bool FTabMode;
+  const size_t FRoomyRows;
+  size_t FRow = 0;
+  char* FAt[MaxItems] = {};
+};
+
+}  // namespace
+
+bool SquashArea(const TLog& Log, const TCharRect& R, bool Column, TTextStream& Reader) {
+  const bool TabMode = ChooseAreaMode(Log, R, Column, Reader);
+  std::string_view Items[MaxItems];
+  // A byte for the count and two for each item mostly, which are seldom fewer than three bytes.
+  TRowShapes Shapes(static_cast<size_t>(Log.SaveAreaToStream(nullptr, R, Column)) * 2 / 3);
+  TTableShape Shape;
+  const bool Plain = ForEachRow(Log, R, Column, [&](const char* Line, const char* RunEnd, const char*& LineEnd) {
+    const int N = SplitPlainLine(Line, RunEnd, TabMode, Items, MaxItems, LineEnd);
+    if (N < 0) return false;
+    Shapes.Put(Line, Items, N, LineEnd);
+    Shape.Add(Items, N);
+    return true;
+  });
+  if (!Plain) {
+    Reader.SetSize(0);
+    return false;
+  }
+  uint64_t ListBytes = 0;
+  for (int C = Shape.Columns == 1 ? 0 : 1; C < Shape.Columns; ++C) ListBytes += Shape.ListBytes(C, TabMode);
+  THugeMemoryStream& Block = Reader.UnderlyingStream();
+  Block.SetSize(0);
+  if (ListBytes > 0) {
+    size_t Size = ListBytes;
+    char* const Base = static_cast<char*>(AllocateHugeFrames(Size));
+    if (!Base) throw std::bad_alloc();
+    Block.Buffer->Adopt(Base, Size);
+    TListWriter Writer(Base, Shape, TabMode);
+    ForEachRow(Log, R, Column, [&](const char* Line, const char* RunEnd, const char*& LineEnd) {
+      bool Short = false;
+      const int N = Shapes.Get(Line, Items, LineEnd, Short);
+      Writer.Row(Items, N, Short && RunEnd - LineEnd >= 16);
+      return true;
+    });
+    Block.SetSizeInPlace(static_cast<int64_t>(ListBytes));
+  }
+  Reader.Seek(0, soEnd);
+  return true;
+}
