@@ -17,7 +17,8 @@ class TStream;
 // the next unread piece itself; without helpers (one core) it reads every piece in turn.
 class TReadAhead {
 public:
-  // Data[0, Size) is to take Stream's bytes from position Start on; Stream.CanReadAt().
+  // Data[0, Size) is to take Stream's bytes from position Start on; Stream.CanReadAt(). Data
+  // starts a huge page frame, so that each piece is whole frames.
   TReadAhead(TStream& Stream, int64_t Start, char* Data, int64_t Size);
   // Stops the helpers and waits for them: the buffer may go once this returns.
   ~TReadAhead();
