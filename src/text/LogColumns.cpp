@@ -128,7 +128,8 @@ int64_t Widest(std::string_view Text, int32_t TabSpacing) {
   int64_t Cells = 0;  // of the line, before Done
   TCellStop Tab;      // the line's last tab, from its start
   // Takes the byte at Pos, a tab, a line feed or a non-ASCII byte; returns where to go on.
-  auto Take = [&](size_t Pos) -> size_t {
+  // Inlined by force: as a call, once per tab, it took half the time of measuring a tabular file.
+  auto Take = [&](size_t Pos) __attribute__((always_inline)) -> size_t {
     if (P[Pos] == '\t') {
       Cells += static_cast<int64_t>(Pos - Done);
       Tab = {Pos - LineStart, Cells};
