@@ -37,14 +37,20 @@ open_file() {
   START=$T0
 }
 
-# Waits until the editor used under 2% of a CPU over half a second; sets QUIET (seconds since start).
+# Waits until the editor has used no CPU for 0.3 s; sets QUIET (seconds from its start to the
+# last moment it was seen busy, to within the 20 ms between looks).
 wait_quiet() {
-  local Before After
-  for _ in $(seq 1200); do
-    Before=$(ticks "$PID"); sleep 0.5; After=$(ticks "$PID")
-    [ $((After - Before)) -le $((HZ / 100)) ] && break  # 2% of a CPU
+  local Last=-1 Ticks Now Busy=$START
+  for _ in $(seq 6000); do  # at most a few minutes
+    Ticks=$(ticks "$PID"); Now=$(now)
+    if [ "$Ticks" != "$Last" ]; then
+      Last=$Ticks Busy=$Now
+    elif [ "$(echo "$Now - $Busy > 0.3" | bc -l)" = 1 ]; then
+      break
+    fi
+    sleep 0.02
   done
-  QUIET=$(elapsed "$START" "$(now)")
+  QUIET=$(elapsed "$START" "$Busy")
 }
 
 ROUNDS=3

@@ -20,6 +20,11 @@ int64_t TProgressStream::Read(void* Buffer, int64_t Count) {
   return N;
 }
 
+void TProgressStream::Skip(int64_t Count) {
+  FSource.Skip(Count);
+  if (Count > 0 && FOnProgress) FOnProgress(FSource.Seek(0, soCurrent), FTotal);
+}
+
 int64_t TProgressStream::Write(const void*, int64_t) { return -1; }
 
 TLoadScope::TLoadScope(TTabbedMainText& Form, TFileMemo& Memo, std::string Activity, bool IsLoad)

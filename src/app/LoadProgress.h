@@ -14,8 +14,9 @@ class TFileMemo;
 class TMenuItem;
 class TTabbedMainText;
 
-// Reads through to Source; after each read, OnProgress hears the bytes read so far and
-// Source's size.
+// Reads through to Source; after each read, and after each Skip past bytes read at positions,
+// OnProgress hears the bytes read so far and Source's size. Positioned reads themselves, which
+// may come from other threads, report nothing.
 class TProgressStream : public TStream {
 public:
   using TProgressEvent = std::function<void(int64_t Done, int64_t Total)>;
@@ -26,6 +27,9 @@ public:
   int64_t Write(const void* Buffer, int64_t Count) override;
   int64_t Seek(int64_t Offset, TSeekOrigin Origin) override { return FSource.Seek(Offset, Origin); }
   int64_t GetSize() override { return FTotal; }
+  bool CanReadAt() override { return FSource.CanReadAt(); }
+  int64_t ReadAt(void* Buffer, int64_t Count, int64_t Offset) override { return FSource.ReadAt(Buffer, Count, Offset); }
+  void Skip(int64_t Count) override;
 
 private:
   TStream& FSource;

@@ -82,3 +82,8 @@ int64_t TRegularFileStream::Read(void* Buffer, int64_t Count) {
   const int64_t Allowed = std::min(Count, FLimit - Position);
   return Allowed > 0 ? THandleStream::Read(Buffer, Allowed) : 0;
 }
+
+int64_t TRegularFileStream::ReadAt(void* Buffer, int64_t Count, int64_t Offset) {
+  const int64_t Allowed = std::min(Count, FLimit - Offset);
+  return Allowed > 0 ? THandleStream::ReadAt(Buffer, Allowed, Offset) : 0;
+}

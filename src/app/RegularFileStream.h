@@ -17,6 +17,7 @@ public:
   TRegularFileStream& operator=(const TRegularFileStream&) = delete;
 
   int64_t Read(void* Buffer, int64_t Count) override;
+  int64_t ReadAt(void* Buffer, int64_t Count, int64_t Offset) override;
   int64_t GetSize() override { return FSize; }
 
   // How much is read of a file that says it is empty: kernel files (/proc) do so and still

@@ -25,6 +25,11 @@ int64_t TStream::GetSize() {
 
 void TStream::SetSize(int64_t) {}
 
+int64_t TStream::ReadAt(void*, int64_t, int64_t) {
+  errno = ESPIPE;
+  return -1;
+}
+
 void TStream::ReadBuffer(void* Buffer, int64_t Count) {
   auto* P = static_cast<char*>(Buffer);
   while (Count > 0) {
@@ -65,7 +70,7 @@ int64_t TStream::CopyFrom(TStream& Source, int64_t Count) {
 
 // ---- THandleStream -----------------------------------------------------------------------------
 
-// Both loops go on after a signal interrupts the call and after a partial transfer, so a short
+// The loops go on after a signal interrupts the call and after a partial transfer, so a short
 // result always means end of file or a real error.
 int64_t THandleStream::Read(void* Buffer, int64_t Count) {
   auto* P = static_cast<char*>(Buffer);
@@ -74,6 +79,24 @@ int64_t THandleStream::Read(void* Buffer, int64_t Count) {
     ssize_t N = ::read(FHandle, P + Done, static_cast<size_t>(Count - Done));
     if (N < 0 && errno == EINTR) continue;
     if (N < 0 && Done == 0) return -1;  // an error must not pass for the end of the file
+    if (N <= 0) break;
+    Done += N;
+  }
+  return Done;
+}
+
+bool THandleStream::CanReadAt() {
+  struct stat St;
+  return fstat(FHandle, &St) == 0 && S_ISREG(St.st_mode);
+}
+
+int64_t THandleStream::ReadAt(void* Buffer, int64_t Count, int64_t Offset) {
+  auto* P = static_cast<char*>(Buffer);
+  int64_t Done = 0;
+  while (Done < Count) {
+    ssize_t N = ::pread(FHandle, P + Done, static_cast<size_t>(Count - Done), Offset + Done);
+    if (N < 0 && errno == EINTR) continue;
+    if (N < 0 && Done == 0) return -1;
     if (N <= 0) break;
     Done += N;
   }

@@ -27,6 +27,14 @@ public:
   virtual int64_t Write(const void* Buffer, int64_t Count) = 0;
   virtual int64_t Seek(int64_t Offset, TSeekOrigin Origin) = 0;
 
+  // Positioned reads, for a reader that fills one buffer on several threads: where CanReadAt(),
+  // ReadAt reads as Read would, from position Offset on, without moving the position, and may
+  // run on any threads at once. Skip then moves the position past bytes so read, as reading
+  // them would have.
+  virtual bool CanReadAt() { return false; }
+  virtual int64_t ReadAt(void* Buffer, int64_t Count, int64_t Offset);
+  virtual void Skip(int64_t Count) { Seek(Count, soCurrent); }
+
   int64_t GetPosition() { return Seek(0, soCurrent); }
   void SetPosition(int64_t Pos) { Seek(Pos, soBeginning); }
   virtual int64_t GetSize();
@@ -49,6 +57,9 @@ public:
   int64_t Write(const void* Buffer, int64_t Count) override;
   int64_t Seek(int64_t Offset, TSeekOrigin Origin) override;
   void SetSize(int64_t NewSize) override;
+  // A regular file's: a pipe or a terminal has no positions to read at.
+  bool CanReadAt() override;
+  int64_t ReadAt(void* Buffer, int64_t Count, int64_t Offset) override;
 
 protected:
   int FHandle;

@@ -6,6 +6,7 @@
 #include "base/SysUtils.h"
 #include "store/HugePages.h"
 #include "store/Prefaulter.h"
+#include "store/ReadAhead.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -20,6 +21,8 @@ namespace {
 // that ends leaves little mapped and unused.
 constexpr int64_t MapAheadFrom = int64_t(8) << 20;
 constexpr int64_t MapAhead = int64_t(8) << 20;
+// A text that fills a few pieces is read on several threads where the stream allows.
+constexpr int64_t ReadAheadFrom = 2 * TReadAhead::Piece;
 
 }  // namespace
 
@@ -45,6 +48,24 @@ TTextBlock TTextBlock::ReadFrom(TStream& Stream, const TPieceEvent& OnPiece) {
   constexpr int64_t Believable = int64_t(1) << 40;
   int64_t Capacity = Expected >= 0 && Expected < Believable ? std::max(Expected + 1, MinCapacity) : MinCapacity;
   TTextBlock Block;
+  if (Capacity >= ReadAheadFrom && Stream.CanReadAt()) {
+    auto Size = static_cast<size_t>(Capacity);
+    Block.FData.reset(static_cast<char*>(AllocateHugeFrames(Size)));
+    if (!Block.FData) throw std::bad_alloc();
+    Capacity = static_cast<int64_t>(Size);
+    TReadAhead Ahead(Stream, Stream.GetPosition(), Block.FData.get(), Capacity);
+    while (!Ahead.Done()) {
+      const int64_t End = Ahead.Next();
+      Stream.Skip(End - Block.FSize);
+      Block.FSize = End;
+      OnPiece(Block.FData.get(), Block.FSize, false);
+    }
+    if (Ahead.Ended()) {
+      OnPiece(Block.FData.get(), Block.FSize, true);
+      return Block;
+    }
+    // The stream is longer than it said: the rest comes as from a stream of unknown size.
+  }
   std::optional<TPrefaulter> Prefaulter;
   for (;;) {
     if (!Block.FData || Block.FSize == Capacity) {

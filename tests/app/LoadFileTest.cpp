@@ -169,12 +169,15 @@ TEST_F(LoadFile, FileChangedWhileItLoadsIsReadWholeOrCutAndReported) {
        },
        true},
   };
-  std::string Text;
-  for (int I = 0; I < 100000; ++I) Text += "line " + std::to_string(I) + "\n";
   Form->LoadProgressDelay = 0;
+  // A large file is read at positions on several threads, each read kept within the size the
+  // file had when opened; it may have read past a cut before it was made.
+  for (const int Count : {100000, 1500000})
   for (const TCase& C : Cases) {
-    SCOPED_TRACE(C.Name);
-    const std::string Name = std::string(C.Name) + ".txt";
+    SCOPED_TRACE(C.Name + std::string(Count > 100000 ? ", large" : ""));
+    std::string Text;
+    for (int I = 0; I < Count; ++I) Text += "line " + std::to_string(I) + "\n";
+    const std::string Name = std::string(C.Name) + (Count > 100000 ? "-large" : "") + ".txt";
     Write(Name, Text);
     const size_t Asked = Questions().size();
     bool Changed = false;
@@ -186,9 +189,11 @@ TEST_F(LoadFile, FileChangedWhileItLoadsIsReadWholeOrCutAndReported) {
     TFileMemo& M = Open(Name);
     ASSERT_TRUE(Changed);
     if (C.AllLines) {
-      EXPECT_EQ(M.Lines().Count(), 100000);
+      EXPECT_EQ(M.Lines().Count(), Count);
+    } else if (Count == 100000) {
+      EXPECT_LT(M.Lines().Count(), Count);
     } else {
-      EXPECT_LT(M.Lines().Count(), 100000);
+      EXPECT_LE(M.Lines().Count(), Count);
     }
     for (int32_t I = 0; I < M.Lines().Count(); ++I)
       if (std::string Line = M.Lines().Get(I); Line != "line " + std::to_string(I) && I + 1 < M.Lines().Count())
@@ -274,11 +279,14 @@ TEST_F(LoadFile, LongLoadShowsProgressAndKeepsCommandsAwayFromTheDocuments) {
 // ---- loading in the background of the event loop ---------------------------------------------
 
 // A file that arrives a piece at a time, running the test's script before handing out each
-// piece; a piece may fail instead.
+// piece; a piece may fail instead. One read at positions (a large regular file) is read in the
+// reader's own pieces, on its threads, and the script runs as each piece is taken.
 class TScriptedStream : public TStringStream {
 public:
-  TScriptedStream(std::string Text, int64_t PieceSize, std::function<void(int Piece)> Script)
-      : TStringStream(std::move(Text)), FPieceSize(PieceSize), FScript(std::move(Script)) {}
+  TScriptedStream(const std::string& Text, int64_t PieceSize, std::function<void(int Piece)> Script,
+                  bool AtPositions = false)
+      : TStringStream(Text), FPieceSize(PieceSize), FScript(std::move(Script)), FAtPositions(AtPositions),
+        FText(AtPositions ? Text : std::string()) {}
   int64_t Read(void* Buffer, int64_t Count) override {
     FScript(FPiece++);
     if (FPiece == FFailAt) {
@@ -287,11 +295,23 @@ public:
     }
     return TStringStream::Read(Buffer, std::min(Count, FPieceSize));
   }
+  bool CanReadAt() override { return FAtPositions; }
+  int64_t ReadAt(void* Buffer, int64_t Count, int64_t Offset) override {
+    const int64_t N = std::clamp<int64_t>(static_cast<int64_t>(FText.size()) - Offset, 0, Count);
+    FText.copy(static_cast<char*>(Buffer), static_cast<size_t>(N), static_cast<size_t>(Offset));
+    return N;
+  }
+  void Skip(int64_t Count) override {
+    FScript(FPiece++);
+    TStringStream::Skip(Count);
+  }
   int FFailAt = -1;
 
 private:
   int64_t FPieceSize;
   std::function<void(int)> FScript;
+  bool FAtPositions;
+  const std::string FText;  // read from any thread
   int FPiece = 0;
 };
 
@@ -306,33 +326,37 @@ using BackgroundLoad = MainWindowTest;
 // The first screen shows while the rest still comes, and the scroll range grows with the lines.
 TEST_F(BackgroundLoad, FirstLinesShowBeforeTheEnd) {
   Form->LoadProgressDelay = 1000000;  // no status: only the lines show early
-  TFileMemo& M = *Form->MakeNewMemo();
-  M.SetFileName(Path("big.txt"));
-  Form->SwitchToSheet(M.TabSheet());
-  std::vector<int32_t> Counts, Ranges;
-  std::string FirstLine;
-  bool InputHeld = false;
-  TScriptedStream Stream(NumberedLines(200000), 256 * 1024, [&](int Piece) {
-    if (Piece < 2 || Piece > 4) return;
-    App.ProcessMessages();  // what the load last showed is on screen
-    WS.Paint(M);
-    Counts.push_back(M.Lines().Count());
-    Ranges.push_back(M.VertScrollBar().Range());
-    if (Piece == 2) FirstLine = M.Lines().Get(0);
-    InputHeld = !Form->PageControl->Enabled();
-  });
-  M.LoadStream(Stream, Path("big.txt"), false);
-  ASSERT_EQ(Counts.size(), 3u);
-  EXPECT_GT(Counts[0], 0);
-  EXPECT_LT(Counts[2], 200000);
-  EXPECT_LT(Counts[0], Counts[2]);
-  EXPECT_GT(Ranges[0], 0);
-  EXPECT_LE(Ranges[0], Ranges[2]);
-  EXPECT_EQ(FirstLine, "line 0");
-  EXPECT_TRUE(InputHeld);
-  EXPECT_EQ(M.Lines().Count(), 200000);
-  EXPECT_EQ(M.Lines().Get(199999), "line 199999");
-  EXPECT_TRUE(Form->PageControl->Enabled());
+  for (bool AtPositions : {false, true}) {
+    SCOPED_TRACE(AtPositions ? "read at positions" : "read in turn");
+    const int32_t Lines = AtPositions ? 1500000 : 200000;
+    TFileMemo& M = *Form->MakeNewMemo();
+    M.SetFileName(Path(AtPositions ? "large.txt" : "big.txt"));
+    Form->SwitchToSheet(M.TabSheet());
+    std::vector<int32_t> Counts, Ranges;
+    std::string FirstLine;
+    bool InputHeld = false;
+    TScriptedStream Stream(NumberedLines(Lines), 256 * 1024, [&](int Piece) {
+      if (Piece < 2 || Piece > 4) return;
+      App.ProcessMessages();  // what the load last showed is on screen
+      WS.Paint(M);
+      Counts.push_back(M.Lines().Count());
+      Ranges.push_back(M.VertScrollBar().Range());
+      if (Piece == 2) FirstLine = M.Lines().Get(0);
+      InputHeld = !Form->PageControl->Enabled();
+    }, AtPositions);
+    M.LoadStream(Stream, M.FileName(), false);
+    ASSERT_EQ(Counts.size(), 3u);
+    EXPECT_GT(Counts[0], 0);
+    EXPECT_LT(Counts[2], Lines);
+    EXPECT_LT(Counts[0], Counts[2]);
+    EXPECT_GT(Ranges[0], 0);
+    EXPECT_LE(Ranges[0], Ranges[2]);
+    EXPECT_EQ(FirstLine, "line 0");
+    EXPECT_TRUE(InputHeld);
+    EXPECT_EQ(M.Lines().Count(), Lines);
+    EXPECT_EQ(M.Lines().Get(Lines - 1), "line " + std::to_string(Lines - 1));
+    EXPECT_TRUE(Form->PageControl->Enabled());
+  }
 }
 
 // A large file's lines are measured as they arrive, while their bytes are fresh: the widest line
@@ -379,13 +403,15 @@ TEST_F(BackgroundLoad, CancellingClosesTheTab) {
                {"closing the window", [](TTabbedMainText& F) { F.Close(); }, true}};
   Write("kept.txt", "kept\n");
   Open("kept.txt");
-  for (const TCase& C : Cases) {
-    SCOPED_TRACE(C.Name);
+  for (const TCase& C : Cases)
+  for (bool AtPositions : {true, false}) {
+    if (AtPositions && C.WindowCloses) continue;  // once is enough: the window is gone after it
+    SCOPED_TRACE(C.Name + std::string(AtPositions ? ", read at positions" : ""));
     TFileMemo& M = *Form->MakeNewMemo();
     M.SetFileName(Path("big.txt"));
-    TScriptedStream Stream(NumberedLines(100000), 64 * 1024, [&](int Piece) {
+    TScriptedStream Stream(NumberedLines(AtPositions ? 1500000 : 100000), 64 * 1024, [&](int Piece) {
       if (Piece == 3) App.QueueAsyncCall([&] { C.Cancel(*Form); });
-    });
+    }, AtPositions);
     EXPECT_THROW(M.LoadStream(Stream, Path("big.txt"), false), EAbort);
     EXPECT_LT(Stream.Seek(0, soCurrent), Stream.GetSize());
     App.ProcessMessages();
