@@ -7,9 +7,8 @@
 namespace {
 
 // A tight frame around the image, so that the button keeps the size the tool bar gives it. No
-// fading between states: each step of a fade changes the button's drawn extent, which lays out
-// and repaints the whole window, text included, for a fifth of a second after every enabling,
-// disabling or hover (and so after every start and load).
+// fading between states: each step of a fade lays the window out again and repaints all of it,
+// text included, for a fifth of a second after every start, load and hover.
 constexpr char ButtonStyle[] = "button { padding: 2px; min-width: 0; min-height: 0; transition: none; }";
 
 // The outer widget is a slot the button or the separator line sits in, so that either can
