@@ -1,13 +1,19 @@
 // What the text control repaints on the GTK widget set once it is on screen: at rest only the
-// blinking caret, after a keystroke only the line that changed.
+// blinking caret, after a keystroke only the line that changed; and the controls around it
+// change state without a fade.
 #include "GtkTest.h"
 #include "editing/EditLog.h"
 #include "platform/Forms.h"
+#include "platform/ImgList.h"
+#include "platform/ToolBar.h"
+#include "platform/gtk/GtkControls.h"
 #include "gtk/support/GtkTestInput.h"
 
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -82,6 +88,41 @@ TEST_F(GtkRepaint, AtRestOnlyTheCaretIsRepaintedAndAKeystrokeRepaintsOnlyItsLine
   EXPECT_TRUE(std::any_of(Log->Paints.begin(), Log->Paints.end(), [&](const TRect& A) {
     return A.Left <= Log->PaintRect().Left && A.Right >= Log->PaintRect().Left + 2 * Log->CharSize().X;
   })) << "the new text is drawn";
+}
+
+// Input is turned off and on around every load. The tool buttons and the scroll bars take their
+// new look at once: a fade of the theme's draws frame after frame for a fifth of a second, and
+// in the main window each of them lays out and repaints the text as well.
+TEST_F(GtkRepaint, ToolButtonsAndScrollBarsChangeStateInAFrameOrTwoWithoutFading) {
+  auto* Bar = new TToolBar(Form);
+  Bar->SetAlign(alTop);
+  Bar->SetFlat(false);
+  auto* Images = new TImageList(Form);
+  Bar->SetImages(Images);
+  for (const char* Icon : {"document-open", "document-save", "edit-undo"}) {
+    auto* Button = new TToolButton(Form);
+    Button->SetImageIndex(Images->AddIconName(Icon));
+    Button->SetParent(Bar);
+  }
+  Bar->SetParent(Form);
+  GtkWidget* Window = gtk_widget_get_toplevel(GtkCore(Form->Handle()).Outer());
+  GdkFrameClock* Clock = gdk_window_get_frame_clock(gtk_widget_get_window(Window));
+  int Frames = 0;
+  gulong Counting = g_signal_connect_swapped(Clock, "after-paint", G_CALLBACK(+[](int* N) { ++*N; }), &Frames);
+  // About half a second: longer than any of the theme's fades.
+  auto PumpAWhile = [&] { PumpUntil([] { return false; }, 100); };
+  // The text's scroll bars are turned off and on with it.
+  for (TWinControl* Control : std::initializer_list<TWinControl*>{Bar, Log})
+    for (bool Enabled : {false, true}) {
+      SCOPED_TRACE(std::string(Control == Bar ? "tool bar" : "text") + (Enabled ? " on" : " off"));
+      PumpAWhile();
+      Frames = 0;
+      Control->SetEnabled(Enabled);
+      PumpAWhile();
+      // The change's frame, and one where the caret blinks.
+      EXPECT_LE(Frames, 3);
+    }
+  g_signal_handler_disconnect(Clock, Counting);
 }
 
 }  // namespace

@@ -281,10 +281,13 @@ public:
       : TGtkNative(Bar, gtk_scrollbar_new(GTK_ORIENTATION_HORIZONTAL, nullptr), nullptr, PlaceIn) {
     Connect(Outer(), "change-value", G_CALLBACK(ChangeValue));
     // Common themes hide the slider of a disabled bar, but a window that takes no input while
-    // it loads a file should still show how far the lines so far reach.
-    static constexpr char DisabledSlider[] = "scrollbar slider:disabled { background-color: alpha(@theme_fg_color, 0.35); }";
+    // it loads a file should still show how far the lines so far reach. No fading between
+    // states: the bar lies on its text control, and each step of a fade repaints the text
+    // beneath it, a third of a second after every load and hover.
+    static constexpr char BarStyle[] = "scrollbar slider:disabled { background-color: alpha(@theme_fg_color, 0.35); }"
+                                       "scrollbar, scrollbar * { transition: none; }";
     TGObjectPtr<GtkCssProvider> Css(gtk_css_provider_new());
-    gtk_css_provider_load_from_data(Css.get(), DisabledSlider, -1, nullptr);
+    gtk_css_provider_load_from_data(Css.get(), BarStyle, -1, nullptr);
     gtk_style_context_add_provider(gtk_widget_get_style_context(Outer()), GTK_STYLE_PROVIDER(Css.get()),
                                    GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
   }

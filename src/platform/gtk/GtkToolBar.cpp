@@ -6,8 +6,10 @@
 
 namespace {
 
-// A tight frame around the image, so that the button keeps the size the tool bar gives it.
-constexpr char ButtonStyle[] = "button { padding: 2px; min-width: 0; min-height: 0; }";
+// A tight frame around the image, so that the button keeps the size the tool bar gives it. No
+// fading between states: each step of a fade lays the window out again and repaints all of it,
+// text included, for a fifth of a second after every start, load and hover.
+constexpr char ButtonStyle[] = "button { padding: 2px; min-width: 0; min-height: 0; transition: none; }";
 
 // The outer widget is a slot the button or the separator line sits in, so that either can
 // take the other's place.
