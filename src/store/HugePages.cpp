@@ -2,6 +2,7 @@
 #include "store/HugePages.h"
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -39,4 +40,12 @@ void* MapHugeFrames(size_t Size) {
 
 void UnmapHugeFrames(void* Frames, size_t Size) {
   if (Frames) munmap(Frames, Size);
+}
+
+void DiscardPages(void* Data, size_t Size) {
+  const auto Page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+  const auto Begin = reinterpret_cast<uintptr_t>(Data);
+  const uintptr_t First = (Begin + Page - 1) & ~(Page - 1);
+  const uintptr_t Last = (Begin + Size) & ~(Page - 1);
+  if (Last > First) (void)madvise(reinterpret_cast<void*>(First), Last - First, MADV_DONTNEED);
 }

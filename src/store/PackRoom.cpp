@@ -19,8 +19,12 @@ std::shared_ptr<uint32_t> TPackRoom::Take(size_t Words) {
     else FSlab.reset(static_cast<uint32_t*>(P), std::free);
     FUsed = 0;
     FCapacity = Capacity;
+    FHuge = Huge;
   }
-  std::shared_ptr<uint32_t> Room(FSlab, FSlab.get() + FUsed);
+  uint32_t* const At = FSlab.get() + FUsed;
   FUsed += Words;
-  return Room;
+  if (!FHuge) return {FSlab, At};
+  // A huge slab is resident whole; the pages of a chunk that goes are given back at once, so a
+  // slab that a few live chunks keep alive costs what they hold, not a frame.
+  return {At, [Slab = FSlab, Words](uint32_t* Room) { DiscardPages(Room, Words * sizeof(uint32_t)); }};
 }

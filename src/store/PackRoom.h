@@ -8,7 +8,8 @@
 // Thousands of small allocations for a large file's index cost more in page faults than reading
 // the file: a fresh small page here takes longer to fault in than its 4 KB take to read. Chunks
 // are therefore cut from slabs that grow to whole huge pages. A slab lives while any chunk cut
-// from it does; the room of a chunk that is unpacked again stays unused until then.
+// from it does; the room of a chunk that is unpacked again stays unused until then, though in a
+// huge slab its pages go back to the system at once.
 class TPackRoom {
 public:
   // Room for Words words, kept alive by the pointer returned.
@@ -27,4 +28,5 @@ private:
   std::shared_ptr<uint32_t> FSlab;
   size_t FUsed = 0;
   size_t FCapacity = 0;
+  bool FHuge = false;
 };
