@@ -24,22 +24,20 @@ constexpr int MaxItems = 64;
 
 // Calls Row(start, end of its run, line end) for each row of the area, a line of a run: the last
 // line of an area without a line feed after it is a row only when it holds something. Row sets
-// where its line ends, or returns false to stop; so does ForEachRow then.
+// where its line ends.
 template <class TRow>
-bool ForEachRow(const TLog& Log, const TCharRect& R, bool Column, TRow&& Row) {
-  bool Whole = true;
+void ForEachRow(const TLog& Log, const TCharRect& R, bool Column, TRow&& Row) {
   Log.WalkAreaRuns(R, Column, [&](std::string_view Run, bool LineFeed) {
     const char* P = Run.data();
     const char* const End = P + Run.size();
     for (;;) {
       if (P == End && !LineFeed) return true;
       const char* LineEnd = nullptr;
-      if (!Row(P, End, LineEnd)) return Whole = false;
+      Row(P, End, LineEnd);
       if (LineEnd == End) return true;
       P = LineEnd + 1;
     }
   });
-  return Whole;
 }
 
 // Where each row's items lie, kept from the first reading for the second: per row the item
@@ -58,13 +56,17 @@ public:
   }
   ~TRowShapes() { std::free(FData); }
 
-  void Put(const char* Line, const std::string_view* Items, int N, const char* LineEnd) {
-    // A row's numbers add up to its length, each takes a byte more than its 255s.
-    const auto Length = static_cast<size_t>(LineEnd - Line);
-    Reserve(Length / 255 + 2 * static_cast<size_t>(N) + 2);
-    // In a line shorter than 255 bytes every number is one byte.
-    if (Length < 255) return PutNumbers<uint8_t>(Line, Items, N, LineEnd, N);
-    PutNumbers<size_t>(Line, Items, N, LineEnd, N | Long);
+  static constexpr unsigned char Long = 0x80;
+
+  // Room for Bytes more shapes' bytes, of which Take takes those written.
+  unsigned char* Room(size_t Bytes) {
+    if (FSize - FUsed < Bytes) Grow(Bytes);
+    return FData + FUsed;
+  }
+  void Take(size_t Bytes) { FUsed += Bytes; }
+  static void PutNumber(unsigned char*& Out, size_t V) {
+    for (; V >= 255; V -= 255) *Out++ = 255;
+    *Out++ = static_cast<unsigned char>(V);
   }
 
   // The items of the next row, which starts at Line; returns their count, where it ends and
@@ -75,7 +77,6 @@ public:
   }
 
 private:
-  static constexpr unsigned char Long = 0x80;
   static_assert(MaxItems < Long);
 
   template <class TNumber>
@@ -97,33 +98,12 @@ private:
     return N;
   }
 
-  void Reserve(size_t Bytes) {
-    if (FSize - FUsed >= Bytes) return;
+  void Grow(size_t Bytes) {
     const size_t Size = std::max(FSize * 2, FUsed + Bytes);
     void* P = std::realloc(FData, Size);
     if (!P) throw std::bad_alloc();
     FData = static_cast<unsigned char*>(P);
     FSize = Size;
-  }
-  // Through a cursor of its own: the bytes stored might be the members, as far as the compiler
-  // knows, which it would then read again after each.
-  template <class TNumber>
-  void PutNumbers(const char* Line, const std::string_view* Items, int N, const char* LineEnd, int Count) {
-    unsigned char* Out = FData + FUsed;
-    *Out++ = static_cast<unsigned char>(Count);
-    const char* P = Line;
-    for (int I = 0; I < N; ++I) {
-      PutNumber(Out, static_cast<TNumber>(Items[I].data() - P));
-      PutNumber(Out, static_cast<TNumber>(Items[I].size()));
-      P = Items[I].data() + Items[I].size();
-    }
-    PutNumber(Out, static_cast<TNumber>(LineEnd - P));
-    FUsed = static_cast<size_t>(Out - FData);
-  }
-  static void PutNumber(unsigned char*& Out, uint8_t V) { *Out++ = V; }
-  static void PutNumber(unsigned char*& Out, size_t V) {
-    for (; V >= 255; V -= 255) *Out++ = 255;
-    *Out++ = static_cast<unsigned char>(V);
   }
   template <class TNumber>
   static size_t GetNumber(const unsigned char*& In) {
@@ -147,20 +127,69 @@ struct TTableShape {
   size_t Width = 0;
   uint64_t Bytes[MaxItems] = {};
 
-  void Add(const std::string_view* Items, int N) {
-    ++Rows;
-    for (int I = 0; I < N; ++I) Bytes[I] += Items[I].size();
-    int Last = N;
-    while (Last > 0 && Items[Last - 1].empty()) --Last;
-    Columns = std::max(Columns, Last);
-    if (N > 0) Width = std::max(Width, Items[0].size());
-  }
   // Bytes of column C's lines in the list (of the single column's, when there is one).
   uint64_t ListBytes(int C, bool TabMode) const {
     if (Columns == 1) return Bytes[0] + Rows;
     const uint64_t Label = TabMode ? Bytes[0] + Rows : (Width + 1) * Rows;
     return Label + Bytes[C] + Rows;
   }
+};
+
+// The first reading's notes of each row: its shape, among the rows', and the table's.
+class TShapeReading {
+public:
+  TShapeReading(TRowShapes& Shapes, TTableShape& Shape) : FShapes(Shapes), FShape(Shape) {}
+
+  void Start(const char* Line, const char* LineEnd) {
+    FLength = static_cast<size_t>(LineEnd - Line);
+    FAt = 0;
+    FLast = 0;
+    // A row's numbers add up to its length, each takes a byte more than its 255s.
+    if (FLength >= 255) FOut = FShapes.Room(FLength / 255 + 2 * MaxItems + 2) + 1;
+  }
+  void Item(int I, size_t From, size_t Length) {
+    // In a line shorter than 255 bytes every number is one byte, noted aside to be stored at
+    // once: each byte stored among the shapes might change the table's shape, as far as the
+    // compiler knows, which it would then read again.
+    if (FLength < 255) {
+      FShort[2 * I + 1] = static_cast<unsigned char>(From - FAt);
+      FShort[2 * I + 2] = static_cast<unsigned char>(Length);
+    } else {
+      TRowShapes::PutNumber(FOut, From - FAt);
+      TRowShapes::PutNumber(FOut, Length);
+    }
+    FAt = From + Length;
+    FShape.Bytes[I] += Length;
+    if (Length > 0) FLast = I + 1;
+    if (I == 0) FShape.Width = std::max(FShape.Width, Length);
+  }
+  void End(int N) {
+    ++FShape.Rows;
+    FShape.Columns = std::max(FShape.Columns, FLast);
+    if (FLength < 255) {
+      FShort[0] = static_cast<unsigned char>(N);
+      FShort[2 * N + 1] = static_cast<unsigned char>(FLength - FAt);
+      const auto Bytes = 2 * static_cast<size_t>(N) + 2;
+      unsigned char* To = FShapes.Room(sizeof FShort);
+      // Most rows are a few items.
+      if (Bytes <= 16) std::memcpy(To, FShort, 16);
+      else std::memcpy(To, FShort, Bytes);
+      FShapes.Take(Bytes);
+    } else {
+      TRowShapes::PutNumber(FOut, FLength - FAt);
+      unsigned char* Row = FShapes.Room(0);
+      *Row = static_cast<unsigned char>(N | TRowShapes::Long);
+      FShapes.Take(static_cast<size_t>(FOut - Row));
+    }
+  }
+
+private:
+  TRowShapes& FShapes;
+  TTableShape& FShape;
+  size_t FLength = 0, FAt = 0;
+  int FLast = 0;
+  unsigned char* FOut = nullptr;
+  unsigned char FShort[2 * MaxItems + 2] = {};
 };
 
 // The mode, read by the item reader from a copy of the text's start in the reader's block: as
@@ -278,12 +307,12 @@ bool SquashArea(const TLog& Log, const TCharRect& R, bool Column, TTextStream& R
   // A byte for the count and two for each item mostly, which are seldom fewer than three bytes.
   TRowShapes Shapes(static_cast<size_t>(Log.SaveAreaToStream(nullptr, R, Column)) * 2 / 3);
   TTableShape Shape;
-  const bool Plain = ForEachRow(Log, R, Column, [&](const char* Line, const char* RunEnd, const char*& LineEnd) {
-    const int N = SplitPlainLine(Line, RunEnd, TabMode, Items, MaxItems, LineEnd);
-    if (N < 0) return false;
-    Shapes.Put(Line, Items, N, LineEnd);
-    Shape.Add(Items, N);
-    return true;
+  // A run's rows are its lines, the last of an area without a line feed after it only when it
+  // holds something.
+  bool Plain = true;
+  Log.WalkAreaRuns(R, Column, [&](std::string_view Run, bool LineFeed) {
+    TShapeReading Reading(Shapes, Shape);
+    return Plain = SplitPlainLines(Run, TabMode, LineFeed, Items, MaxItems, Reading);
   });
   if (!Plain) {
     Reader.SetSize(0);
@@ -303,7 +332,6 @@ bool SquashArea(const TLog& Log, const TCharRect& R, bool Column, TTextStream& R
       bool Short = false;
       const int N = Shapes.Get(Line, Items, LineEnd, Short);
       Writer.Row(Items, N, Short && RunEnd - LineEnd >= 16);
-      return true;
     });
     Block.SetSizeInPlace(static_cast<int64_t>(ListBytes));
   }

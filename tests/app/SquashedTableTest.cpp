@@ -283,6 +283,39 @@ TEST_F(CopySquashedTable, AgreesWithAPlainTableOnALargeDocument) {
   }
 }
 
+// Kilobytes of plain lines of every length, and in most one thing somewhere that the item reader
+// must see: a quote opening an item, a CR, a TAB among blanks, an item too long, too many items.
+TEST_F(CopySquashedTable, AgreesWithAPlainTableOnKilobytesOfPlainLines) {
+  const std::string Pieces[] = {"a", "bc", "x\"y", "it's", std::string(20, 'v'), std::string(70, 'w'), std::string(256, 'z')};
+  const std::string Oddities[] = {"", "\"q r\"", "'s''t'", "\r", "\t", std::string(257, 'l'), std::string(130, ' ')};
+  std::mt19937 Random(41);
+  for (int Round = 0; Round < 120; ++Round) {
+    SCOPED_TRACE(Round);
+    const bool Tabs = Round % 2;
+    const std::string& Oddity = Oddities[static_cast<size_t>(Round / 2) % std::size(Oddities)];
+    std::string Text;
+    const size_t Lines = 100 + Random() % 300, OddLine = Random() % Lines;
+    for (size_t Line = 0; Line < Lines; ++Line) {
+      const int Items = static_cast<int>(Random() % 8);
+      for (int Item = 0; Item < Items; ++Item) {
+        if (Item) Text += Tabs ? "\t" : std::string(1 + Random() % 3, ' ');
+        Text += Pieces[Random() % (Random() % 8 ? 4 : std::size(Pieces))];
+      }
+      if (Line == OddLine) {
+        if (Oddity.starts_with(' ')) {
+          // A line of more than 64 items.
+          for (int Item = 0; Item < 65; ++Item) Text += (Tabs ? "\t" : " ") + std::string(1, 'm');
+        } else {
+          Text += (Tabs ? "\t" : " ") + Oddity;
+        }
+      }
+      Text += "\n";
+    }
+    const TOutcomes Out = CommandAndPlain(*Form, Text, [](TFileMemo& M) { M.SelectAll(); });
+    EXPECT_TRUE(Out.Command == Out.Plain) << Text;
+  }
+}
+
 TEST_F(CopySquashedTable, ATooLongItemLeavesTheClipboardAsItWas) {
   TFileMemo& M = Document("a " + std::string(300, 'x') + "\n");
   M.SelectAll();
