@@ -323,7 +323,9 @@ bool SquashArea(const TLog& Log, const TCharRect& R, bool Column, TTextStream& R
   THugeMemoryStream& Block = Reader.UnderlyingStream();
   Block.SetSize(0);
   if (ListBytes > 0) {
-    size_t Size = ListBytes;
+    // With room for the NUL that ends the text on the clipboard, so that on the way there the
+    // block is only cut to the list and its NUL, not cut to the list and grown by a byte.
+    size_t Size = ListBytes + 1;
     char* const Base = static_cast<char*>(AllocateHugeFrames(Size));
     if (!Base) throw std::bad_alloc();
     Block.Buffer->Adopt(Base, Size);

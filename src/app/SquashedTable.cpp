@@ -104,14 +104,15 @@ public:
     }
   }
 
-  // Writes the list of Rows rows in place of the text; the block holds exactly the list after.
+  // Writes the list of Rows rows in place of the text; the block holds exactly the list after,
+  // and room for the NUL that ends it on the clipboard.
   void WriteList(int32_t Rows, bool TabMode) {
     FRowCount = static_cast<size_t>(Rows);
     FTabMode = TabMode;
     for (auto& Lengths : FLengths) Lengths.resize(FRowCount);
     const uint64_t Size = ListSize();
     GatherColumns();
-    FBlock.SetCapacity(std::max<int64_t>(FBlock.Capacity(), static_cast<int64_t>(Size)));
+    FBlock.SetCapacity(std::max<int64_t>(FBlock.Capacity(), static_cast<int64_t>(Size) + 1));
     char* const Base = FBlock.Memory();
     char* At = Base + Size;
     if (FLengths.size() == 1) {
@@ -125,7 +126,8 @@ public:
       }
     }
     for (size_t Col = FLengths.size(); Col-- > 1;) At = WriteColumn(Col, At);
-    FBlock.SetSize(static_cast<int64_t>(Size));
+    FBlock.SetCapacity(static_cast<int64_t>(Size) + 1);
+    FBlock.SetSizeInPlace(static_cast<int64_t>(Size));
   }
 
 private:

@@ -28,14 +28,17 @@ void TTabbedMainText::CopySquashedTableItemClick(TObject*) {
     // text in the reader's block, counted first, so that the block is made once rather than
     // grown and copied on the way, and written straight into it: through the stream's writes
     // every byte would be copied twice.
-    if (!SquashArea(*Memo, R, Memo->ColumnSelect(), Reader)) {
+    const bool Plain = SquashArea(*Memo, R, Memo->ColumnSelect(), Reader);
+    if (!Plain) {
       const int64_t Size = Memo->SaveAreaToStream(nullptr, R, Memo->ColumnSelect()) + 1;
       ReserveSquashBlock(Reader, Size);
       THugeMemoryStream& Block = Reader.UnderlyingStream();
       Block.SetSizeInPlace(Memo->SaveAreaToBuffer(Block.Memory(), Size, R, Memo->ColumnSelect()));
       SquashTable(Reader, static_cast<size_t>(int64_t(R.Bottom) - R.Top + 1));
     }
-    Reader.UnderlyingStream().CopyToClipboard(CF_PREFTEXT);
+    // A NUL makes a table not plain: the plain list holds none to look for.
+    if (Plain) Reader.UnderlyingStream().CopyNulFreeTextToClipboard();
+    else Reader.UnderlyingStream().CopyToClipboard(CF_PREFTEXT);
   } catch (const std::bad_alloc&) {
     throw EReportException("Not enough memory to copy the squashed table");
   }

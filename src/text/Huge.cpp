@@ -194,9 +194,28 @@ void THugeMemoryStream::SetCapacity(int64_t NewCapacity) {
 }
 
 void THugeMemoryStream::CopyToClipboard(const TClipboardFormat& Format) {
-  Buffer->SetSize(static_cast<uint64_t>(FSize));
+  if (Format == CF_PREFTEXT) TerminateText();
+  else Buffer->SetSize(static_cast<uint64_t>(FSize));
   Buffer->CopyToClipboard(Format);
-  FSize = static_cast<int64_t>(Buffer->Size());
+  HandedOver();
+}
+
+void THugeMemoryStream::CopyNulFreeTextToClipboard() {
+  TerminateText();
+  if (CopyNulFreeTextToClipboardProc) CopyNulFreeTextToClipboardProc(*Buffer);
+  HandedOver();
+}
+
+// The block becomes the text and one NUL after it, unless the text ends in one.
+void THugeMemoryStream::TerminateText() {
+  const bool Terminated = FSize > 0 && Memory()[FSize - 1] == '\0';
+  Buffer->SetSize(static_cast<uint64_t>(FSize) + !Terminated);
+  if (!Terminated) Buffer->Base()[FSize] = '\0';
+}
+
+// Without the transfer installed the block is kept, and the stream's text with it.
+void THugeMemoryStream::HandedOver() {
+  FSize = std::min(FSize, static_cast<int64_t>(Buffer->Size()));
   FPosition = std::min(FPosition, FSize);
 }
 

@@ -17,13 +17,18 @@ class TGHandle;
 // Without them a block's clipboard operations do nothing.
 using TCopyHandleToClipboard = void (*)(TGHandle& Handle, const TClipboardFormat& Format);
 using TSetHandleFromClipboard = void (*)(TGHandle* Handle, const TClipboardFormat& Format);
+using TCopyNulFreeTextToClipboard = void (*)(TGHandle& Handle);
 extern TCopyHandleToClipboard CopyHandleToClipboardProc;
 extern TSetHandleFromClipboard SetHandleFromClipboardProc;
-// Installs DoCopyHandleToClipboard and DoSetHandleFromClipboard.
+extern TCopyNulFreeTextToClipboard CopyNulFreeTextToClipboardProc;
+// Installs DoCopyHandleToClipboard, DoSetHandleFromClipboard and DoCopyNulFreeTextToClipboard.
 void InstallHandleClipboard();
 // For the text format the block ends in a NUL before it goes; either way it is empty afterwards
 // (the memory now belongs to the clipboard).
 void DoCopyHandleToClipboard(TGHandle& Handle, const TClipboardFormat& Format);
+// The text format's hand-off for a block whose text is known to hold no NUL: the text is the
+// whole block but its final NUL, not looked for; a block of hundreds of megabytes is not read.
+void DoCopyNulFreeTextToClipboard(TGHandle& Handle);
 // Empties the block and fills it with the clipboard's data of Format (text gets a final NUL
 // unless it has one). A null Handle only closes the clipboard.
 void DoSetHandleFromClipboard(TGHandle* Handle, const TClipboardFormat& Format);
@@ -108,7 +113,11 @@ public:
   // the block stays where it is (NewSize is clamped to the capacity).
   void SetSizeInPlace(int64_t NewSize);
   char* Memory() const { return Buffer->Base(); }
+  // For the text format the block is sized once, to the text and its NUL; room kept for the
+  // NUL after the text spares a resize.
   void CopyToClipboard(const TClipboardFormat& Format);
+  // As CopyToClipboard with the text format, for text known to hold no NUL.
+  void CopyNulFreeTextToClipboard();
   void SetFromClipboard(const TClipboardFormat& Format);
   // Gives the block up without freeing it.
   std::unique_ptr<TGHandle> Disconnect();
@@ -116,6 +125,9 @@ public:
   std::unique_ptr<TGHandle> Buffer;
 
 private:
+  void TerminateText();
+  void HandedOver();
+
   int64_t FSize = 0;
   int64_t FPosition = 0;
 };

@@ -6,26 +6,47 @@
 
 TCopyHandleToClipboard CopyHandleToClipboardProc = nullptr;
 TSetHandleFromClipboard SetHandleFromClipboardProc = nullptr;
+TCopyNulFreeTextToClipboard CopyNulFreeTextToClipboardProc = nullptr;
 
 void InstallHandleClipboard() {
   CopyHandleToClipboardProc = DoCopyHandleToClipboard;
   SetHandleFromClipboardProc = DoSetHandleFromClipboard;
+  CopyNulFreeTextToClipboardProc = DoCopyNulFreeTextToClipboard;
 }
 
-void DoCopyHandleToClipboard(TGHandle& Handle, const TClipboardFormat& Format) {
-  uint64_t Length = Handle.Size();
-  if (Format == CF_PREFTEXT) {
-    if (Length == 0 || Handle.Base()[Length - 1] != '\0') {
-      Handle.SetSize(Length + 1);
-      Handle.Base()[Length] = '\0';
-    }
-    // The text ends at its first NUL.
-    Length = static_cast<uint64_t>(static_cast<const char*>(std::memchr(Handle.Base(), 0, Handle.Size())) - Handle.Base());
-  }
+namespace {
+
+// Makes the block end in a NUL; returns the length before that NUL.
+uint64_t TerminateText(TGHandle& Handle) {
+  const uint64_t Length = Handle.Size();
+  if (Length > 0 && Handle.Base()[Length - 1] == '\0') return Length - 1;
+  Handle.SetSize(Length + 1);
+  Handle.Base()[Length] = '\0';
+  return Length;
+}
+
+void HandOver(TGHandle& Handle, const TClipboardFormat& Format, uint64_t Length) {
   TClipboardBlock Block;
   Block.Data.reset(Handle.Release());
   Block.Size = Length;
   Clipboard().SetBlock(Format, std::move(Block));
+}
+
+}  // namespace
+
+void DoCopyHandleToClipboard(TGHandle& Handle, const TClipboardFormat& Format) {
+  uint64_t Length = Handle.Size();
+  if (Format == CF_PREFTEXT) {
+    TerminateText(Handle);
+    // The text ends at its first NUL.
+    Length = static_cast<uint64_t>(static_cast<const char*>(std::memchr(Handle.Base(), 0, Handle.Size())) - Handle.Base());
+  }
+  HandOver(Handle, Format, Length);
+}
+
+void DoCopyNulFreeTextToClipboard(TGHandle& Handle) {
+  const uint64_t Length = TerminateText(Handle);
+  HandOver(Handle, CF_PREFTEXT, Length);
 }
 
 void DoSetHandleFromClipboard(TGHandle* Handle, const TClipboardFormat& Format) {

@@ -316,6 +316,16 @@ TEST_F(CopySquashedTable, AgreesWithAPlainTableOnKilobytesOfPlainLines) {
   }
 }
 
+// A NUL makes the table not plain, and the table read from the selected text ends at it.
+TEST_F(CopySquashedTable, ATableEndsAtANulInTheSelection) {
+  const std::string Text("n x y\nr a\0b 2\ns 3 4\n", 20);
+  TFileMemo& M = Document(Text);
+  M.SelectAll();
+  ASSERT_EQ(M.SelText(), Text);
+  Form->CopySquashedTableItemClick(nullptr);
+  EXPECT_EQ(Clipboard().GetAsText(), PlainSquashed(Text.substr(0, Text.find('\0'))));
+}
+
 TEST_F(CopySquashedTable, ATooLongItemLeavesTheClipboardAsItWas) {
   TFileMemo& M = Document("a " + std::string(300, 'x') + "\n");
   M.SelectAll();

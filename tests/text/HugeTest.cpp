@@ -185,6 +185,7 @@ protected:
   ~HugeClipboard() override {
     CopyHandleToClipboardProc = SavedCopy;
     SetHandleFromClipboardProc = SavedSet;
+    CopyNulFreeTextToClipboardProc = SavedCopyNulFree;
   }
   static void Offer(const TClipboardFormat& Format, const std::string& Data) {
     TClipboardBlock B;
@@ -200,6 +201,7 @@ protected:
 
   TCopyHandleToClipboard SavedCopy = CopyHandleToClipboardProc;
   TSetHandleFromClipboard SavedSet = SetHandleFromClipboardProc;
+  TCopyNulFreeTextToClipboard SavedCopyNulFree = CopyNulFreeTextToClipboardProc;
 };
 
 TEST_F(HugeClipboard, CopyHandsTheBlockOverAndEmptiesIt) {
@@ -211,6 +213,7 @@ TEST_F(HugeClipboard, CopyHandsTheBlockOverAndEmptiesIt) {
   const TCase Cases[] = {
       {"text", CF_PREFTEXT, "text"},
       {std::string("text\0", 5), CF_PREFTEXT, "text"},
+      {std::string("te\0xt", 5), CF_PREFTEXT, "te"},
       {"", CF_PREFTEXT, ""},
       {std::string("PK\3\4\0\0x\0", 8), "application/zip", std::string("PK\3\4\0\0x\0", 8)},
   };
@@ -267,9 +270,55 @@ TEST_F(HugeClipboard, StreamSendsOnlyItsSizeAndTakesTheWholeAnswer) {
   EXPECT_EQ(std::string(S.Memory(), 6), "zipped");
 }
 
+// The text without a NUL in it, from streams with and without room for the NUL after it, the
+// block with that room given over where it lies.
+TEST_F(HugeClipboard, NulFreeTextGoesAsTheGeneralHandOffSendsIt) {
+  struct TCase {
+    std::string Text;
+    int64_t Room;
+  };
+  const TCase Cases[] = {
+      {"a\tb\nc d\n", 0}, {"a\tb\nc d\n", 1}, {"a\tb\nc d\n", 70000}, {"", 0}, {"", 1}, {"x", 0},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE("\"" + C.Text + "\" room " + std::to_string(C.Room));
+    std::string Sent[2];
+    for (bool NulFree : {false, true}) {
+      THugeMemoryStream S;
+      S.SetCapacity(static_cast<int64_t>(C.Text.size()) + C.Room);
+      S.Write(C.Text.data(), static_cast<int64_t>(C.Text.size()));
+      if (NulFree) S.CopyNulFreeTextToClipboard();
+      else S.CopyToClipboard(CF_PREFTEXT);
+      EXPECT_EQ(S.GetSize(), 0);
+      Sent[NulFree] = ClipboardBytes(CF_PREFTEXT);
+    }
+    EXPECT_EQ(Sent[0], C.Text);
+    EXPECT_EQ(Sent[1], C.Text);
+  }
+}
+
+TEST_F(HugeClipboard, TextWithRoomForItsNulIsNotMoved) {
+  CopyHandleToClipboardProc = nullptr;
+  CopyNulFreeTextToClipboardProc = nullptr;
+  for (bool NulFree : {false, true}) {
+    SCOPED_TRACE(NulFree ? "NUL-free" : "general");
+    THugeMemoryStream S;
+    S.SetCapacity(1 << 20);
+    S.Write("list\n", 5);
+    S.SetCapacity(6);
+    const char* Before = S.Memory();
+    if (NulFree) S.CopyNulFreeTextToClipboard();
+    else S.CopyToClipboard(CF_PREFTEXT);
+    EXPECT_EQ(S.Memory(), Before);
+    EXPECT_EQ(std::string(S.Memory(), 6), std::string("list\n\0", 6));
+    EXPECT_EQ(S.GetSize(), 5);
+  }
+}
+
 TEST_F(HugeClipboard, NothingMovesWithoutTheTransferInstalled) {
   CopyHandleToClipboardProc = nullptr;
   SetHandleFromClipboardProc = nullptr;
+  CopyNulFreeTextToClipboardProc = nullptr;
   Offer(CF_PREFTEXT, "kept");
   TGHandle H;
   Fill(H, "mine");
@@ -277,6 +326,10 @@ TEST_F(HugeClipboard, NothingMovesWithoutTheTransferInstalled) {
   EXPECT_EQ(Bytes(H), "mine");
   H.SetFromClipboard(CF_PREFTEXT);
   EXPECT_EQ(Bytes(H), "mine");
+  THugeMemoryStream S;
+  S.Write("ours", 4);
+  S.CopyNulFreeTextToClipboard();
+  EXPECT_EQ(std::string(S.Memory(), static_cast<size_t>(S.GetSize())), "ours");
   EXPECT_EQ(Clipboard().GetAsText(), "kept");
 }
 
