@@ -12,7 +12,7 @@ constexpr int64_t ClearlyNum = 2, ClearlyDen = 3;
 
 }  // namespace
 
-TPageChoice::TPageChoice(TPageAdvice& Advice, char* Data, int64_t Size, int64_t Piece, bool Offered)
+TPageChoice::TPageChoice(const TPageAdvice& Advice, char* Data, int64_t Size, int64_t Piece, bool Offered)
     : FAdvice(Advice), FData(Data), FSize(Size), FPiece(Piece), FOffered(Offered) {}
 
 EPages TPageChoice::Choice() {

@@ -12,7 +12,7 @@ class TPageAdvice {
 public:
   virtual ~TPageAdvice() = default;
   // Data[0, Size) is whole frames of the block, none of them touched yet.
-  virtual void Advise(char* Data, int64_t Size, EPages Kind) = 0;
+  virtual void Advise(char* Data, int64_t Size, EPages Kind) const = 0;
 };
 
 // Huge pages take hundreds of times fewer faults, but a virtual machine whose host backs guest
@@ -28,7 +28,7 @@ class TPageChoice {
 public:
   // Data[0, Size) is the block in pieces of Piece bytes, each whole frames, advised huge pages.
   // Without huge pages on offer (Offered false) nothing is advised nor sampled.
-  TPageChoice(TPageAdvice& Advice, char* Data, int64_t Size, int64_t Piece, bool Offered);
+  TPageChoice(const TPageAdvice& Advice, char* Data, int64_t Size, int64_t Piece, bool Offered);
 
   // The kind piece K is to be read with, once claimed by its reader; a sample is advised here.
   EPages Claim(int64_t K);
@@ -47,7 +47,7 @@ private:
   int64_t Median(EPages Kind) const;
   bool Changes() const;
 
-  TPageAdvice& FAdvice;
+  const TPageAdvice& FAdvice;
   char* const FData;
   const int64_t FSize;
   const int64_t FPiece;

@@ -20,11 +20,11 @@ constexpr int MaxHelpers = 3;
 
 class TKernelAdvice final : public TPageAdvice {
 public:
-  void Advise(char* Data, int64_t Size, EPages Kind) override {
+  void Advise(char* Data, int64_t Size, EPages Kind) const override {
     AdvisePageSize(Data, static_cast<size_t>(Size), Kind == EPages::Huge);
   }
 };
-TKernelAdvice KernelAdvice;
+const TKernelAdvice KernelAdvice{};
 
 int64_t NowNs() {
   return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -39,7 +39,8 @@ int TReadAhead::Helpers() {
 }
 
 TReadAhead::TReadAhead(TStream& Stream, int64_t Start, char* Data, int64_t Size)
-    : FStream(Stream), FPages(KernelAdvice, Data, Size, Piece, HugePagesOffered()), FStart(Start), FData(Data), FSize(Size), FPieces((Size + Piece - 1) / Piece),
+    : FStream(Stream), FPages(KernelAdvice, Data, Size, Piece, HugePagesOffered()), FStart(Start), FData(Data),
+      FSize(Size), FPieces((Size + Piece - 1) / Piece),
       FGot(new std::atomic<int64_t>[static_cast<size_t>(FPieces)]) {
   for (int64_t K = 0; K < FPieces; ++K) FGot[K].store(Pending, std::memory_order_relaxed);
   const int N = static_cast<int>(std::min<int64_t>(Helpers(), FPieces - 1));

@@ -22,8 +22,8 @@ struct TAdvised {
 class TRecordedAdvice : public TPageAdvice {
 public:
   explicit TRecordedAdvice(char* Base) : FBase(Base) {}
-  void Advise(char* Data, int64_t Size, EPages Kind) override { Calls.push_back({Data - FBase, Size, Kind}); }
-  std::vector<TAdvised> Calls;
+  void Advise(char* Data, int64_t Size, EPages Kind) const override { Calls.push_back({Data - FBase, Size, Kind}); }
+  mutable std::vector<TAdvised> Calls;
 
 private:
   char* FBase;
