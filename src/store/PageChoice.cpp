@@ -46,6 +46,7 @@ void TPageChoice::Read(EPages Kind, int64_t Cost, int64_t Unclaimed) {
   int64_t& Count = FCount[Index(Kind)];
   FCosts[Index(Kind)][static_cast<size_t>(Count % Recent)] = Cost;
   ++Count;
+  FFar = FCount[0] >= Recent && FCount[1] >= Recent && Median(Other(FChoice)) >= 2 * Median(FChoice);
   if (!Changes()) return;
   FChoice = Other(FChoice);
   if (const int64_t From = Unclaimed * FPiece; From < FSize) FAdvice.Advise(FData + From, FSize - From, FChoice);

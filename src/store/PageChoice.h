@@ -37,13 +37,18 @@ public:
   void Read(EPages Kind, int64_t Cost, int64_t Unclaimed);
   EPages Choice();
 
-  // The first pieces sample at once, before the bulk of the block is read; later ones seldom,
-  // so that little is read with the dearer kind.
-  static bool IsSample(int64_t K) { return K < 8 ? K % 2 == 1 : K % 8 == 7; }
   // Costs remembered per kind; their median is what counts, so one odd piece decides nothing.
   static constexpr int Recent = 3;
 
 private:
+  // The first pieces sample at once, before the bulk of the block is read; later ones seldom,
+  // so that little is read with the dearer kind, and more seldom still while samples cost far
+  // more than the choice: where small pages cost several times what huge ones do, one piece in
+  // eight read with them would add half as much again to the faults of the fill.
+  bool IsSample(int64_t K) const {
+    const int64_t Every = FFar ? 64 : 8;
+    return K < 8 ? K % 2 == 1 : K % Every == Every - 1;
+  }
   int64_t Median(EPages Kind) const;
   bool Changes() const;
 
@@ -57,4 +62,5 @@ private:
   EPages FChoice = EPages::Huge;
   std::array<std::array<int64_t, Recent>, 2> FCosts{};
   std::array<int64_t, 2> FCount{};
+  bool FFar = false;  // samples cost at least twice what the choice does
 };

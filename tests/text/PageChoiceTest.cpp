@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,14 @@ TEST(PageChoiceTest, SamplesAreSingleFramesOfTheOtherKindAndFew) {
   EXPECT_EQ(F.Advice.Calls[6], (TAdvised{31 * Piece, Piece, EPages::Small}));
 }
 
+TEST(PageChoiceTest, SamplesGrowRareWhileTheOtherKindIsFarDearer) {
+  TScriptedFill F;
+  const std::string Kinds = F.Fill(0, Pieces, [](int64_t, EPages Kind) { return Costs(Kind, 100, 500); });
+  EXPECT_EQ(std::count(Kinds.begin(), Kinds.end(), 's'), 7);  // pieces 1, 3, 5, 7, 63, 127, 191
+  EXPECT_EQ(Kinds[63], 's');
+  EXPECT_EQ(F.Choice.Choice(), EPages::Huge);
+}
+
 // Each row: what huge and small pieces cost from the start, then from piece TurnAt on; the kind
 // the block is read with at the end, and the piece from which the rest was advised each time the
 // choice changed.
@@ -85,7 +94,8 @@ TEST(PageChoiceTest, RestFollowsTheClearlyCheaperKind) {
       {"small a little cheaper is noise", 100, 80, 0, 100, 80, EPages::Huge, {}},
       {"small clearly cheaper from the start", 300, 100, 0, 300, 100, EPages::Small, {6}},
       {"huge pages warm at first, then cold", 50, 100, 60, 300, 100, EPages::Small, {62}},
-      {"huge pages become cheap again", 300, 100, 100, 50, 100, EPages::Huge, {6, 112}},
+      // Huge samples cost three times the small pages chosen, so they come one piece in 64.
+      {"huge pages become cheap again", 300, 100, 100, 50, 100, EPages::Huge, {6, 192}},
       {"huge a little dearer later keeps small pages", 300, 100, 100, 130, 100, EPages::Small, {6}},
   };
   for (const TCase& C : Cases) {
