@@ -6,6 +6,9 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 void AdviseHugePages(void* Data, size_t Size) {
   constexpr uintptr_t Frame = HugeFrameBytes;
@@ -13,6 +16,24 @@ void AdviseHugePages(void* Data, size_t Size) {
   const uintptr_t First = (Begin + Frame - 1) & ~(Frame - 1);
   const uintptr_t Last = (Begin + Size) & ~(Frame - 1);
   if (Last > First) (void)madvise(reinterpret_cast<void*>(First), Last - First, MADV_HUGEPAGE);
+}
+
+bool HugePagesOffered() {
+  // The kernel's setting, read once: it is the machine's, not the block's.
+  static const bool Offered = [] {
+    std::ifstream In("/sys/kernel/mm/transparent_hugepage/enabled");
+    const std::string Modes{std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>()};
+    return !Modes.empty() && Modes.find("[never]") == std::string::npos;
+  }();
+  return Offered;
+}
+
+void AdvisePageSize(void* Data, size_t Size, bool Huge) {
+  const auto Page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+  const auto Begin = reinterpret_cast<uintptr_t>(Data);
+  const uintptr_t First = (Begin + Page - 1) & ~(Page - 1);
+  const uintptr_t Last = (Begin + Size) & ~(Page - 1);
+  if (Last > First) (void)madvise(reinterpret_cast<void*>(First), Last - First, Huge ? MADV_HUGEPAGE : MADV_NOHUGEPAGE);
 }
 
 void* AllocateHugeFrames(size_t& Size) {

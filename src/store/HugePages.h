@@ -7,6 +7,11 @@
 // have been touched yet: filling a gigabyte then takes hundreds of times fewer page faults. A
 // kernel without them, or with them turned off, refuses and the block keeps small pages.
 void AdviseHugePages(void* Data, size_t Size);
+// Transparent huge pages exist and are not turned off.
+bool HugePagesOffered();
+// Advises the whole pages of Data[0, Size) to take huge pages, or small ones outright: where
+// huge pages are the default, leaving a range unadvised would not give small ones.
+void AdvisePageSize(void* Data, size_t Size, bool Huge);
 
 // The frame of a transparent huge page.
 constexpr size_t HugeFrameBytes = size_t(2) << 20;

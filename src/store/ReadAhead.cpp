@@ -4,17 +4,31 @@
 #include "base/Exceptions.h"
 #include "base/Streams.h"
 #include "base/SysUtils.h"
+#include "store/HugePages.h"
 
 #include <sched.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <system_error>
 
 namespace {
 
 // Beyond a few readers the memory bus, not the cores, decides how fast bytes arrive.
 constexpr int MaxHelpers = 3;
+
+class TKernelAdvice final : public TPageAdvice {
+public:
+  void Advise(char* Data, int64_t Size, EPages Kind) const override {
+    AdvisePageSize(Data, static_cast<size_t>(Size), Kind == EPages::Huge);
+  }
+};
+const TKernelAdvice KernelAdvice{};
+
+int64_t NowNs() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 
 }  // namespace
 
@@ -25,7 +39,8 @@ int TReadAhead::Helpers() {
 }
 
 TReadAhead::TReadAhead(TStream& Stream, int64_t Start, char* Data, int64_t Size)
-    : FStream(Stream), FStart(Start), FData(Data), FSize(Size), FPieces((Size + Piece - 1) / Piece),
+    : FStream(Stream), FPages(KernelAdvice, Data, Size, Piece, HugePagesOffered()), FStart(Start), FData(Data),
+      FSize(Size), FPieces((Size + Piece - 1) / Piece),
       FGot(new std::atomic<int64_t>[static_cast<size_t>(FPieces)]) {
   for (int64_t K = 0; K < FPieces; ++K) FGot[K].store(Pending, std::memory_order_relaxed);
   const int N = static_cast<int>(std::min<int64_t>(Helpers(), FPieces - 1));
@@ -52,6 +67,8 @@ bool TReadAhead::ReadOne() {
   const int64_t K = FClaimed.fetch_add(1, std::memory_order_relaxed);
   if (K >= FPieces) return false;
   const int64_t Want = PieceSize(K), At = K * Piece;
+  const EPages Kind = FPages.Claim(K);
+  const int64_t Began = NowNs();
   int64_t Got = 0;
   while (Got < Want) {
     const int64_t N = FStream.ReadAt(FData + At + Got, Want - Got, FStart + At + Got);
@@ -62,6 +79,7 @@ bool TReadAhead::ReadOne() {
     if (N == 0) break;
     Got += N;
   }
+  if (Got == Piece) FPages.Read(Kind, NowNs() - Began, FClaimed.load(std::memory_order_relaxed));
   FGot[K].store(Got, std::memory_order_release);
   FGot[K].notify_one();
   return true;

@@ -2,6 +2,8 @@
 // owner piece by piece, in order.
 #pragma once
 
+#include "store/PageChoice.h"
+
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -14,7 +16,8 @@ class TStream;
 // to, cost several times more than finding the lines in them. Helpers therefore read pieces
 // ahead of the owner, each piece whole frames of the buffer (so that no two threads fault the
 // same huge page), while the owner splits the pieces already in. An owner that would wait reads
-// the next unread piece itself; without helpers (one core) it reads every piece in turn.
+// the next unread piece itself; without helpers (one core) it reads every piece in turn. Each
+// read is timed, to choose the page size of the pieces still unread (TPageChoice).
 class TReadAhead {
 public:
   // Data[0, Size) is to take Stream's bytes from position Start on; Stream.CanReadAt(). Data
@@ -45,6 +48,7 @@ private:
   // Per piece: Pending, the bytes read, or the negated errno of a failed read.
   static constexpr int64_t Pending = INT64_MIN;
   TStream& FStream;
+  TPageChoice FPages;
   const int64_t FStart;
   char* const FData;
   const int64_t FSize;
