@@ -10,13 +10,21 @@
 #include <iterator>
 #include <string>
 
-void AdviseHugePages(void* Data, size_t Size) {
-  constexpr uintptr_t Frame = HugeFrameBytes;
+namespace {
+
+// Advice takes whole units only: those of Data[0, Size) that lie inside it get it.
+void AdviseWhole(void* Data, size_t Size, uintptr_t Unit, int Advice) {
   const auto Begin = reinterpret_cast<uintptr_t>(Data);
-  const uintptr_t First = (Begin + Frame - 1) & ~(Frame - 1);
-  const uintptr_t Last = (Begin + Size) & ~(Frame - 1);
-  if (Last > First) (void)madvise(reinterpret_cast<void*>(First), Last - First, MADV_HUGEPAGE);
+  const uintptr_t First = (Begin + Unit - 1) & ~(Unit - 1);
+  const uintptr_t Last = (Begin + Size) & ~(Unit - 1);
+  if (Last > First) (void)madvise(reinterpret_cast<void*>(First), Last - First, Advice);
 }
+
+uintptr_t PageBytes() { return static_cast<uintptr_t>(sysconf(_SC_PAGESIZE)); }
+
+}  // namespace
+
+void AdviseHugePages(void* Data, size_t Size) { AdviseWhole(Data, Size, HugeFrameBytes, MADV_HUGEPAGE); }
 
 bool HugePagesOffered() {
   // The kernel's setting, read once: it is the machine's, not the block's.
@@ -29,11 +37,7 @@ bool HugePagesOffered() {
 }
 
 void AdvisePageSize(void* Data, size_t Size, bool Huge) {
-  const auto Page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
-  const auto Begin = reinterpret_cast<uintptr_t>(Data);
-  const uintptr_t First = (Begin + Page - 1) & ~(Page - 1);
-  const uintptr_t Last = (Begin + Size) & ~(Page - 1);
-  if (Last > First) (void)madvise(reinterpret_cast<void*>(First), Last - First, Huge ? MADV_HUGEPAGE : MADV_NOHUGEPAGE);
+  AdviseWhole(Data, Size, PageBytes(), Huge ? MADV_HUGEPAGE : MADV_NOHUGEPAGE);
 }
 
 void* AllocateHugeFrames(size_t& Size) {
@@ -63,10 +67,4 @@ void UnmapHugeFrames(void* Frames, size_t Size) {
   if (Frames) munmap(Frames, Size);
 }
 
-void DiscardPages(void* Data, size_t Size) {
-  const auto Page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
-  const auto Begin = reinterpret_cast<uintptr_t>(Data);
-  const uintptr_t First = (Begin + Page - 1) & ~(Page - 1);
-  const uintptr_t Last = (Begin + Size) & ~(Page - 1);
-  if (Last > First) (void)madvise(reinterpret_cast<void*>(First), Last - First, MADV_DONTNEED);
-}
+void DiscardPages(void* Data, size_t Size) { AdviseWhole(Data, Size, PageBytes(), MADV_DONTNEED); }
