@@ -18,6 +18,10 @@
 #include <new>
 #include <string_view>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr int MaxItems = 64;
@@ -215,6 +219,40 @@ bool ChooseAreaMode(const TLog& Log, const TCharRect& R, bool Column, TTextStrea
   }
 }
 
+// A label shorter than 16 bytes and Fill after it, 32 bytes in all, made in registers: put
+// together in memory, its 16-byte pieces are read back before the stores that wrote them have
+// landed, which holds up each row for longer than its moves take.
+class THead {
+public:
+  THead(std::string_view Label, char Fill) {
+#ifdef __SSE2__
+    const __m128i Places = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    const __m128i InLabel = _mm_cmplt_epi8(Places, _mm_set1_epi8(static_cast<char>(Label.size())));
+    FFill = _mm_set1_epi8(Fill);
+    const __m128i Bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Label.data()));
+    FLabel = _mm_or_si128(_mm_and_si128(InLabel, Bytes), _mm_andnot_si128(InLabel, FFill));
+#else
+    std::memcpy(FBytes, Label.data(), 16);
+    std::memset(FBytes + Label.size(), Fill, sizeof FBytes - Label.size());
+#endif
+  }
+  void Put(char* To) const {
+#ifdef __SSE2__
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(To), FLabel);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(To + 16), FFill);
+#else
+    std::memcpy(To, FBytes, sizeof FBytes);
+#endif
+  }
+
+private:
+#ifdef __SSE2__
+  __m128i FLabel, FFill;
+#else
+  char FBytes[32];
+#endif
+};
+
 // Each column's lines follow the ones before, from where the column starts. Most labels and
 // entries are short and lie well inside their line's run, and are then moved as 16 bytes
 // whatever their length: the bytes past an item are written over by what follows it, which the
@@ -240,16 +278,13 @@ public:
       if (FColumns == 1) return Line<true>(FAt[0], None(), Label);
       // The label's bytes and the separator are the same in each column's line: taken once,
       // ahead of the stores, which as far as the compiler knows might change them.
-      char Head[32];
-      std::memcpy(Head, Label.data(), 16);
-      static constexpr char Tab[16] = {'\t'};
-      std::memcpy(Head + Label.size(), FTabMode ? Tab : Blanks, 16);
+      const THead Head(Label, FTabMode ? '\t' : ' ');
       const size_t HeadLength = Label.size() + (FTabMode ? 1 : FWidth - Label.size() + 1);
       const int Columns = FColumns;
       for (int C = 1; C < Columns; ++C) {
         const std::string_view Entry = Items[C];
         char* A = FAt[C];
-        std::memcpy(A, Head, 32);
+        Head.Put(A);
         A += HeadLength;
         std::memcpy(A, Entry.data(), 16);
         A += Entry.size();
