@@ -148,16 +148,17 @@ public:
     FLength = static_cast<size_t>(LineEnd - Line);
     FAt = 0;
     FLast = 0;
-    // A row's numbers add up to its length, each takes a byte more than its 255s.
+    // A row's numbers add up to its length, each takes a byte more than its 255s; in a line
+    // shorter than 255 bytes every number is one byte.
     if (FLength >= 255) FOut = FShapes.Room(FLength / 255 + 2 * MaxItems + 2) + 1;
+    else FOut = FShapes.Room(2 * MaxItems + 2);
   }
   void Item(int I, size_t From, size_t Length) {
-    // In a line shorter than 255 bytes every number is one byte, noted aside to be stored at
-    // once: each byte stored among the shapes might change the table's shape, as far as the
-    // compiler knows, which it would then read again.
+    // A short line's numbers go straight to their places: noted aside and then moved as 16
+    // bytes, they were read back before the byte stores had landed, which held up every row.
     if (FLength < 255) {
-      FShort[2 * I + 1] = static_cast<unsigned char>(From - FAt);
-      FShort[2 * I + 2] = static_cast<unsigned char>(Length);
+      FOut[2 * I + 1] = static_cast<unsigned char>(From - FAt);
+      FOut[2 * I + 2] = static_cast<unsigned char>(Length);
     } else {
       TRowShapes::PutNumber(FOut, From - FAt);
       TRowShapes::PutNumber(FOut, Length);
@@ -171,14 +172,9 @@ public:
     ++FShape.Rows;
     FShape.Columns = std::max(FShape.Columns, FLast);
     if (FLength < 255) {
-      FShort[0] = static_cast<unsigned char>(N);
-      FShort[2 * N + 1] = static_cast<unsigned char>(FLength - FAt);
-      const auto Bytes = 2 * static_cast<size_t>(N) + 2;
-      unsigned char* To = FShapes.Room(sizeof FShort);
-      // Most rows are a few items.
-      if (Bytes <= 16) std::memcpy(To, FShort, 16);
-      else std::memcpy(To, FShort, Bytes);
-      FShapes.Take(Bytes);
+      FOut[0] = static_cast<unsigned char>(N);
+      FOut[2 * N + 1] = static_cast<unsigned char>(FLength - FAt);
+      FShapes.Take(2 * static_cast<size_t>(N) + 2);
     } else {
       TRowShapes::PutNumber(FOut, FLength - FAt);
       unsigned char* Row = FShapes.Room(0);
@@ -193,7 +189,6 @@ private:
   size_t FLength = 0, FAt = 0;
   int FLast = 0;
   unsigned char* FOut = nullptr;
-  unsigned char FShort[2 * MaxItems + 2] = {};
 };
 
 // The mode, read by the item reader from a copy of the text's start in the reader's block: as
