@@ -279,6 +279,9 @@ public:
       for (int C = 1; C < Columns; ++C) {
         const std::string_view Entry = Items[C];
         char* A = FAt[C];
+        // Each column is a stream of stores of its own into fresh memory, more streams than
+        // the processor follows well by itself.
+        __builtin_prefetch(A + 512, 1);
         Head.Put(A);
         A += HeadLength;
         std::memcpy(A, Entry.data(), 16);
@@ -362,6 +365,8 @@ bool SquashArea(const TLog& Log, const TCharRect& R, bool Column, TTextStream& R
     TListWriter Writer(Base, Shape, TabMode);
     ForEachRow(Log, R, Column, [&](const char* Line, const char* RunEnd, const char*& LineEnd) {
       bool Short = false;
+      // The text's second reading, beside the shapes' and the columns' streams: asked for ahead.
+      __builtin_prefetch(Line + 1024);
       const int N = Shapes.Get(Line, Items, LineEnd, Short);
       Writer.Row(Items, N, Short && RunEnd - LineEnd >= 16);
     });
