@@ -4,14 +4,14 @@
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
-#define QP_BLOCKS_AVX2 1
+#define QP_WIDE_BLOCKS 1
 #endif
 
 namespace {
 
-#ifdef QP_BLOCKS_AVX2
-// Classify64 32 bytes a comparison. Written out rather than through helpers, which would need
-// the processor's option too to be inlined here.
+#ifdef QP_WIDE_BLOCKS
+// Classify64 32 bytes a comparison. These ways are written out rather than through helpers,
+// which would need the processor's option too to be inlined here.
 [[gnu::target("avx2")]] void ClassifyBlocksAvx2(const char* P, size_t Count, bool TabMode, TChunkBits* Bits) {
   const __m256i Separator = _mm256_set1_epi8(TabMode ? '\t' : ' ');
   const __m256i LF = _mm256_set1_epi8('\n'), CR = _mm256_set1_epi8('\r'), Nul = _mm256_setzero_si256();
@@ -34,15 +34,34 @@ namespace {
     Bits[I] = B;
   }
 }
+
+// Classify64 a block a comparison.
+[[gnu::target("avx512bw")]] void ClassifyBlocksAvx512(const char* P, size_t Count, bool TabMode, TChunkBits* Bits) {
+  const __m512i Separator = _mm512_set1_epi8(TabMode ? '\t' : ' ');
+  const __m512i LF = _mm512_set1_epi8('\n'), CR = _mm512_set1_epi8('\r'), Nul = _mm512_setzero_si512();
+  const __m512i Quote = _mm512_set1_epi8('"'), Apostrophe = _mm512_set1_epi8('\'');
+  const __m512i Tab = _mm512_set1_epi8(TabMode ? '\n' : '\t');
+  for (size_t I = 0; I < Count; ++I, P += 64) {
+    const __m512i V = _mm512_loadu_si512(P);
+    TChunkBits B;
+    B.Feeds = _mm512_cmpeq_epi8_mask(V, LF);
+    B.Stops = B.Feeds | _mm512_cmpeq_epi8_mask(V, CR) | _mm512_cmpeq_epi8_mask(V, Nul) | _mm512_cmpeq_epi8_mask(V, Tab);
+    B.Separators = _mm512_cmpeq_epi8_mask(V, Separator);
+    B.Quotes = _mm512_cmpeq_epi8_mask(V, Quote) | _mm512_cmpeq_epi8_mask(V, Apostrophe);
+    Bits[I] = B;
+  }
+}
 #endif
 
 }  // namespace
 
 TBlockClassifier FastestBlockClassifier() {
-#ifdef QP_BLOCKS_AVX2
+#ifdef QP_WIDE_BLOCKS
   // The processor's, asked once.
   static const TBlockClassifier Fastest =
-      __builtin_cpu_supports("avx2") ? TBlockClassifier::Avx2 : TBlockClassifier::Sse2;
+      __builtin_cpu_supports("avx512bw") ? TBlockClassifier::Avx512
+      : __builtin_cpu_supports("avx2")   ? TBlockClassifier::Avx2
+                                         : TBlockClassifier::Sse2;
   return Fastest;
 #else
   return TBlockClassifier::Sse2;
@@ -50,7 +69,8 @@ TBlockClassifier FastestBlockClassifier() {
 }
 
 void ClassifyBlocks(const char* P, size_t Count, bool TabMode, TChunkBits* Bits, TBlockClassifier Way) {
-#ifdef QP_BLOCKS_AVX2
+#ifdef QP_WIDE_BLOCKS
+  if (Way == TBlockClassifier::Avx512) return ClassifyBlocksAvx512(P, Count, TabMode, Bits);
   if (Way == TBlockClassifier::Avx2) return ClassifyBlocksAvx2(P, Count, TabMode, Bits);
 #else
   (void)Way;

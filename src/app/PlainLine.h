@@ -81,12 +81,13 @@ inline TChunkBits ClassifyBytes(const char* P, int Count, bool TabMode) {
 #endif
 }
 
-// The ways of classifying whole blocks: 16 bytes a comparison, or 32 where the processor can.
-enum class TBlockClassifier { Sse2, Avx2 };
-// The processor's widest.
+// The ways of classifying whole blocks, each wider than the one before: Classify64's own (16
+// bytes a comparison, or byte by byte without SSE2), 32 bytes, and a block a comparison.
+enum class TBlockClassifier { Sse2, Avx2, Avx512 };
+// The processor's widest; it has every way before it too.
 TBlockClassifier FastestBlockClassifier();
-// Bits[I] := Classify64 of the I-th block of 64 bytes from P, for Count blocks, in the given way
-// (Avx2 only where the processor has it).
+// Bits[I] := Classify64 of the I-th block of 64 bytes from P, for Count blocks, in a way the
+// processor has.
 void ClassifyBlocks(const char* P, size_t Count, bool TabMode, TChunkBits* Bits, TBlockClassifier Way);
 
 // SplitPlainLine for a line that goes on past its first 64 bytes, or lies in fewer.

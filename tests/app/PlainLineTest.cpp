@@ -136,8 +136,9 @@ std::string BitsText(const TChunkBits& B) {
 // Random bytes, mostly those a block's bits are about (every stop, both separators, both
 // quotes), some of them with the top bit set, from every alignment.
 TEST(ClassifyBlocks, EachWayAgreesWithTheBytesOneByOne) {
-  std::vector<TBlockClassifier> Ways = {TBlockClassifier::Sse2};
-  if (FastestBlockClassifier() == TBlockClassifier::Avx2) Ways.push_back(TBlockClassifier::Avx2);
+  std::vector<TBlockClassifier> Ways;
+  for (int Way = 0; Way <= static_cast<int>(FastestBlockClassifier()); ++Way)
+    Ways.push_back(static_cast<TBlockClassifier>(Way));
   const char Special[] = {'\t', ' ', '\n', '\r', '\0', '"', '\'', 'a', '\x80', '\xff', '\x89', '\xa0'};
   std::mt19937 Random(11);
   for (int Round = 0; Round < 400; ++Round) {
