@@ -157,8 +157,10 @@ inline int SplitPlainLine(const char* Start, const char* Limit, bool TabMode, st
 // ahead of it are handed over. The text's 64-byte blocks are classified a batch at a time ahead
 // of the lines, and checked for what the item reader must see at once: checks of each line,
 // waiting for its end to know where the next line starts, would cost more than its items.
+// Inlined by force, so that Row's notes of a line can stay in registers.
 template <class TRow>
-bool SplitPlainLines(std::string_view Text, bool TabMode, bool EmptyLast, std::string_view* Items, int Max, TRow& Row) {
+[[gnu::always_inline]] inline bool SplitPlainLines(std::string_view Text, bool TabMode, bool EmptyLast,
+                                                   std::string_view* Items, int Max, TRow& Row) {
   const char* const Start = Text.data();
   const char* const Limit = Start + Text.size();
   const size_t Blocks = Text.size() / 64;
