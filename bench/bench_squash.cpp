@@ -6,7 +6,9 @@
 // some machines a fresh page costs as much as copying it many times. The same copy into memory
 // touched beforehand, and into a fresh block without the advice, are reported too. Also the peak memory the command takes beside the
 // selection's size. The machine is shared, so both sides are timed in processor time (user and
-// system), best round of each.
+// system), best round of each. Processor time leaves out the wait for fresh pages that some hosts
+// back only as they are first written, so the command and the reference also run in alternating
+// rounds timed by the clock, with the median of each pair's ratio.
 #include "MainWindowSession.h"
 #include "Rss.h"
 #include "platform/Menus.h"
@@ -17,12 +19,14 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -99,12 +103,14 @@ int64_t CopyAndSplit(char* Copy) {
   return Lines;
 }
 
+void CopyAndSplitFresh(bool Advised) {
+  std::unique_ptr<char, decltype(&std::free)> Copy(static_cast<char*>(std::malloc(Selection().size())), &std::free);
+  if (Advised) AdviseHugePages(Copy.get(), Selection().size());
+  benchmark::DoNotOptimize(CopyAndSplit(Copy.get()));
+}
+
 double FreshRounds(benchmark::State& State, bool Advised) {
-  return BestOf(State, [&] {
-    std::unique_ptr<char, decltype(&std::free)> Copy(static_cast<char*>(std::malloc(Selection().size())), &std::free);
-    if (Advised) AdviseHugePages(Copy.get(), Selection().size());
-    benchmark::DoNotOptimize(CopyAndSplit(Copy.get()));
-  });
+  return BestOf(State, [&] { CopyAndSplitFresh(Advised); });
 }
 
 void Reference_MemcpyToFreshBlockAndLineSplit(benchmark::State& State) { FreshReferenceSeconds = FreshRounds(State, true); }
@@ -138,11 +144,42 @@ void CopySquashedTable_FiveColumns(benchmark::State& State) {
   State.counters["list_vs_selection_ratio"] = static_cast<double>(ListBytes) / static_cast<double>(Selected);
 }
 
+template <class F>
+double WallSeconds(F&& Work) {
+  const auto Start = std::chrono::steady_clock::now();
+  Work();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
+}
+
+// Each iteration a round of the advised fresh reference and then one of the command, by the clock.
+void CopySquashedTable_AlternatingWithReference_Wall(benchmark::State& State) {
+  TSession& S = Session();
+  std::vector<double> Ratios;
+  double Reference = 0, Command = 0;
+  for (auto _ : State) {
+    const double R = WallSeconds([] { CopyAndSplitFresh(true); });
+    S.WS.OfferClipboard(ctClipboard, {});
+    const double C = WallSeconds([&] { S.CopySquashedTable(); });
+    State.SetIterationTime(C);
+    Ratios.push_back(C / R);
+    Reference += R;
+    Command += C;
+  }
+  std::sort(Ratios.begin(), Ratios.end());
+  const size_t N = Ratios.size();
+  State.counters["vs_fresh_memcpy_and_split_wall_median_ratio"] = (Ratios[(N - 1) / 2] + Ratios[N / 2]) / 2;
+  State.counters["vs_fresh_memcpy_and_split_wall_min_ratio"] = Ratios.front();
+  State.counters["vs_fresh_memcpy_and_split_wall_max_ratio"] = Ratios.back();
+  State.counters["command_wall_mean_ms"] = Command / static_cast<double>(N) * 1e3;
+  State.counters["reference_wall_mean_ms"] = Reference / static_cast<double>(N) * 1e3;
+}
+
 // Registered in this order on purpose: the ratios need their references measured before them.
 BENCHMARK(Reference_MemcpyToFreshBlockAndLineSplit)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(Reference_MemcpyToUnadvisedFreshBlockAndLineSplit)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(Reference_MemcpyToPretouchedBlockAndLineSplit)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(CopySquashedTable_FiveColumns)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(CopySquashedTable_AlternatingWithReference_Wall)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -81,6 +81,15 @@ inline TChunkBits ClassifyBytes(const char* P, int Count, bool TabMode) {
 #endif
 }
 
+// The ways of classifying whole blocks, each wider than the one before: Classify64's own (16
+// bytes a comparison, or byte by byte without SSE2), 32 bytes, and a block a comparison.
+enum class TBlockClassifier { Sse2, Avx2, Avx512 };
+// The processor's widest; it has every way before it too.
+TBlockClassifier FastestBlockClassifier();
+// Bits[I] := Classify64 of the I-th block of 64 bytes from P, for Count blocks, in a way the
+// processor has.
+void ClassifyBlocks(const char* P, size_t Count, bool TabMode, TChunkBits* Bits, TBlockClassifier Way);
+
 // SplitPlainLine for a line that goes on past its first 64 bytes, or lies in fewer.
 int SplitPlainLineSteps(const char* Start, const char* Limit, bool TabMode, std::string_view* Items, int Max,
                         const char*& LineEnd);
@@ -148,29 +157,30 @@ inline int SplitPlainLine(const char* Start, const char* Limit, bool TabMode, st
 // ahead of it are handed over. The text's 64-byte blocks are classified a batch at a time ahead
 // of the lines, and checked for what the item reader must see at once: checks of each line,
 // waiting for its end to know where the next line starts, would cost more than its items.
+// Inlined by force, so that Row's notes of a line can stay in registers.
 template <class TRow>
-bool SplitPlainLines(std::string_view Text, bool TabMode, bool EmptyLast, std::string_view* Items, int Max, TRow& Row) {
+[[gnu::always_inline]] inline bool SplitPlainLines(std::string_view Text, bool TabMode, bool EmptyLast,
+                                                   std::string_view* Items, int Max, TRow& Row) {
   const char* const Start = Text.data();
   const char* const Limit = Start + Text.size();
   const size_t Blocks = Text.size() / 64;
   const char Separator = TabMode ? '\t' : ' ';
   // The bits of the blocks from First on, Count of them; in checked blocks every stop is a line feed.
   constexpr size_t Batch = 64;
-  struct {
-    uint64_t Separators, Feeds;
-  } Bits[Batch];
+  TChunkBits Bits[Batch];
   size_t First = 0, Count = 0;
+  const TBlockClassifier Way = FastestBlockClassifier();
   // The blocks from From on, as many as a batch holds; false when one of their bytes needs the
   // item reader: a stop other than a line feed, or a quote opening an item (after the text's
   // start, a line feed or a separator).
   auto Classify = [&](size_t From) {
     First = From;
     Count = std::min(Batch, Blocks - From);
+    ClassifyBlocks(Start + 64 * From, Count, TabMode, Bits, Way);
     uint64_t After = From == 0 || Start[64 * From - 1] == '\n' || Start[64 * From - 1] == Separator;
     uint64_t Needs = 0;
     for (size_t I = 0; I < Count; ++I) {
-      const TChunkBits B = Classify64(Start + 64 * (From + I), TabMode);
-      Bits[I] = {B.Separators, B.Feeds};
+      const TChunkBits& B = Bits[I];
       const uint64_t Bounds = B.Separators | B.Feeds;
       Needs |= (B.Stops & ~B.Feeds) | (B.Quotes & ((Bounds << 1) | After));
       After = Bounds >> 63;

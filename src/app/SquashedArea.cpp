@@ -18,6 +18,10 @@
 #include <new>
 #include <string_view>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr int MaxItems = 64;
@@ -144,16 +148,17 @@ public:
     FLength = static_cast<size_t>(LineEnd - Line);
     FAt = 0;
     FLast = 0;
-    // A row's numbers add up to its length, each takes a byte more than its 255s.
+    // A row's numbers add up to its length, each takes a byte more than its 255s; in a line
+    // shorter than 255 bytes every number is one byte.
     if (FLength >= 255) FOut = FShapes.Room(FLength / 255 + 2 * MaxItems + 2) + 1;
+    else FOut = FShapes.Room(2 * MaxItems + 2);
   }
   void Item(int I, size_t From, size_t Length) {
-    // In a line shorter than 255 bytes every number is one byte, noted aside to be stored at
-    // once: each byte stored among the shapes might change the table's shape, as far as the
-    // compiler knows, which it would then read again.
+    // A short line's numbers go straight to their places: noted aside and then moved as 16
+    // bytes, they were read back before the byte stores had landed, which held up every row.
     if (FLength < 255) {
-      FShort[2 * I + 1] = static_cast<unsigned char>(From - FAt);
-      FShort[2 * I + 2] = static_cast<unsigned char>(Length);
+      FOut[2 * I + 1] = static_cast<unsigned char>(From - FAt);
+      FOut[2 * I + 2] = static_cast<unsigned char>(Length);
     } else {
       TRowShapes::PutNumber(FOut, From - FAt);
       TRowShapes::PutNumber(FOut, Length);
@@ -167,14 +172,9 @@ public:
     ++FShape.Rows;
     FShape.Columns = std::max(FShape.Columns, FLast);
     if (FLength < 255) {
-      FShort[0] = static_cast<unsigned char>(N);
-      FShort[2 * N + 1] = static_cast<unsigned char>(FLength - FAt);
-      const auto Bytes = 2 * static_cast<size_t>(N) + 2;
-      unsigned char* To = FShapes.Room(sizeof FShort);
-      // Most rows are a few items.
-      if (Bytes <= 16) std::memcpy(To, FShort, 16);
-      else std::memcpy(To, FShort, Bytes);
-      FShapes.Take(Bytes);
+      FOut[0] = static_cast<unsigned char>(N);
+      FOut[2 * N + 1] = static_cast<unsigned char>(FLength - FAt);
+      FShapes.Take(2 * static_cast<size_t>(N) + 2);
     } else {
       TRowShapes::PutNumber(FOut, FLength - FAt);
       unsigned char* Row = FShapes.Room(0);
@@ -189,7 +189,6 @@ private:
   size_t FLength = 0, FAt = 0;
   int FLast = 0;
   unsigned char* FOut = nullptr;
-  unsigned char FShort[2 * MaxItems + 2] = {};
 };
 
 // The mode, read by the item reader from a copy of the text's start in the reader's block: as
@@ -214,6 +213,40 @@ bool ChooseAreaMode(const TLog& Log, const TCharRect& R, bool Column, TTextStrea
     if (Whole || !Reader.AtEndOfFile()) return TabMode;
   }
 }
+
+// A label shorter than 16 bytes and Fill after it, 32 bytes in all, made in registers: put
+// together in memory, its 16-byte pieces are read back before the stores that wrote them have
+// landed, which holds up each row for longer than its moves take.
+class THead {
+public:
+  THead(std::string_view Label, char Fill) {
+#ifdef __SSE2__
+    const __m128i Places = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    const __m128i InLabel = _mm_cmplt_epi8(Places, _mm_set1_epi8(static_cast<char>(Label.size())));
+    FFill = _mm_set1_epi8(Fill);
+    const __m128i Bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Label.data()));
+    FLabel = _mm_or_si128(_mm_and_si128(InLabel, Bytes), _mm_andnot_si128(InLabel, FFill));
+#else
+    std::memcpy(FBytes, Label.data(), 16);
+    std::memset(FBytes + Label.size(), Fill, sizeof FBytes - Label.size());
+#endif
+  }
+  void Put(char* To) const {
+#ifdef __SSE2__
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(To), FLabel);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(To + 16), FFill);
+#else
+    std::memcpy(To, FBytes, sizeof FBytes);
+#endif
+  }
+
+private:
+#ifdef __SSE2__
+  __m128i FLabel, FFill;
+#else
+  char FBytes[32];
+#endif
+};
 
 // Each column's lines follow the ones before, from where the column starts. Most labels and
 // entries are short and lie well inside their line's run, and are then moved as 16 bytes
@@ -240,16 +273,16 @@ public:
       if (FColumns == 1) return Line<true>(FAt[0], None(), Label);
       // The label's bytes and the separator are the same in each column's line: taken once,
       // ahead of the stores, which as far as the compiler knows might change them.
-      char Head[32];
-      std::memcpy(Head, Label.data(), 16);
-      static constexpr char Tab[16] = {'\t'};
-      std::memcpy(Head + Label.size(), FTabMode ? Tab : Blanks, 16);
+      const THead Head(Label, FTabMode ? '\t' : ' ');
       const size_t HeadLength = Label.size() + (FTabMode ? 1 : FWidth - Label.size() + 1);
       const int Columns = FColumns;
       for (int C = 1; C < Columns; ++C) {
         const std::string_view Entry = Items[C];
         char* A = FAt[C];
-        std::memcpy(A, Head, 32);
+        // Each column is a stream of stores of its own into fresh memory, more streams than
+        // the processor follows well by itself.
+        __builtin_prefetch(A + 512, 1);
+        Head.Put(A);
         A += HeadLength;
         std::memcpy(A, Entry.data(), 16);
         A += Entry.size();
@@ -332,6 +365,8 @@ bool SquashArea(const TLog& Log, const TCharRect& R, bool Column, TTextStream& R
     TListWriter Writer(Base, Shape, TabMode);
     ForEachRow(Log, R, Column, [&](const char* Line, const char* RunEnd, const char*& LineEnd) {
       bool Short = false;
+      // The text's second reading, beside the shapes' and the columns' streams: asked for ahead.
+      __builtin_prefetch(Line + 1024);
       const int N = Shapes.Get(Line, Items, LineEnd, Short);
       Writer.Row(Items, N, Short && RunEnd - LineEnd >= 16);
     });

@@ -1,5 +1,6 @@
 // Splitting a text's plain lines one after another, its blocks classified and checked a batch
-// at a time, against splitting each line on its own.
+// at a time, against splitting each line on its own; and each way of classifying blocks against
+// the byte by byte one.
 #include "app/PlainLine.h"
 
 #include <gtest/gtest.h>
@@ -126,6 +127,35 @@ TEST(PlainLines, FindAQuoteOpeningAnItemWhereverItIs) {
           EXPECT_EQ(Rows.Rows, *Expected);
         }
       }
+}
+
+std::string BitsText(const TChunkBits& B) {
+  return testing::PrintToString(std::vector<uint64_t>{B.Separators, B.Stops, B.Feeds, B.Quotes});
+}
+
+// Random bytes, mostly those a block's bits are about (every stop, both separators, both
+// quotes), some of them with the top bit set, from every alignment.
+TEST(ClassifyBlocks, EachWayAgreesWithTheBytesOneByOne) {
+  std::vector<TBlockClassifier> Ways;
+  for (int Way = 0; Way <= static_cast<int>(FastestBlockClassifier()); ++Way)
+    Ways.push_back(static_cast<TBlockClassifier>(Way));
+  const char Special[] = {'\t', ' ', '\n', '\r', '\0', '"', '\'', 'a', '\x80', '\xff', '\x89', '\xa0'};
+  std::mt19937 Random(11);
+  for (int Round = 0; Round < 400; ++Round) {
+    const size_t Count = 1 + Random() % 70, Offset = Random() % 64;
+    std::string Text(Offset + 64 * Count, 'x');
+    for (char& C : Text)
+      if (Random() % 3) C = Special[Random() % std::size(Special)];
+      else C = static_cast<char>(Random());
+    for (const bool TabMode : {false, true})
+      for (const TBlockClassifier Way : Ways) {
+        SCOPED_TRACE(testing::Message() << Round << " tab mode " << TabMode << " way " << static_cast<int>(Way));
+        std::vector<TChunkBits> Bits(Count);
+        ClassifyBlocks(Text.data() + Offset, Count, TabMode, Bits.data(), Way);
+        for (size_t I = 0; I < Count; ++I)
+          ASSERT_EQ(BitsText(Bits[I]), BitsText(ClassifyBytes(Text.data() + Offset + 64 * I, 64, TabMode))) << "block " << I;
+      }
+  }
 }
 
 }  // namespace
