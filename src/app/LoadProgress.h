@@ -22,7 +22,7 @@ class TProgressStream : public TStream {
 public:
   using TProgressEvent = std::function<void(int64_t Done, int64_t Total)>;
   using TArrivalEvent = std::function<void(const char* Data, int64_t Size, int64_t Offset)>;
-  TProgressStream(TStream& Source, TProgressEvent OnProgress, TArrivalEvent OnArrival = {});
+  TProgressStream(TStream& Source, TProgressEvent OnProgress, TArrivalEvent OnArrival);
 
   int64_t Read(void* Buffer, int64_t Count) override;
   // Reading only.

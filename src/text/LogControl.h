@@ -256,7 +256,7 @@ public:
   // MeasureLoaded after each piece; the load's new text then takes the widest line found.
   // End when the load is over, however it ended. Pieces, which the readers of the load fill and
   // which lasts until the load is over, saves measuring the lines it holds.
-  void BeginLoadWidth(const TPieceWidths* Pieces = nullptr);
+  void BeginLoadWidth(const TPieceWidths* Pieces);
   void MeasureLoaded();
   void EndLoadWidth() {
     FLoadMeasured = -1;
