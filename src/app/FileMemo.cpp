@@ -8,6 +8,7 @@
 #include "platform/Application.h"
 #include "platform/ComCtrls.h"
 #include "platform/Dialogs.h"
+#include "text/PieceWidths.h"
 
 #include <sys/stat.h>
 
@@ -29,13 +30,14 @@ TTabSheet* TFileMemo::TabSheet() const { return dynamic_cast<TTabSheet*>(Owner()
 
 namespace {
 
-// While a file loads, nothing is recorded for undo and its lines are measured as they arrive;
-// both end however the load ends.
+// While a file loads, nothing is recorded for undo and its lines are measured as they arrive,
+// those inside a piece by the thread that read it; both end however the load ends, after the
+// readers.
 class TLoadingLines {
 public:
-  explicit TLoadingLines(TLog& Log) : FLog(Log) {
+  TLoadingLines(TLog& Log, int64_t Size) : FLog(Log), FPieces(Size, Log.TabSpacing()) {
     FLog.Lines().SetRecordUndo(false);
-    FLog.BeginLoadWidth();
+    FLog.BeginLoadWidth(&FPieces);
   }
   ~TLoadingLines() {
     FLog.EndLoadWidth();
@@ -44,8 +46,11 @@ public:
   TLoadingLines(const TLoadingLines&) = delete;
   TLoadingLines& operator=(const TLoadingLines&) = delete;
 
+  void Arrived(const char* Data, int64_t Size, int64_t Offset) { FPieces.Measure(Data, Size, Offset); }
+
 private:
   TLog& FLog;
+  TPieceWidths FPieces;
 };
 
 }  // namespace
@@ -61,11 +66,14 @@ void TFileMemo::LoadFile(const std::string& AFileName, bool APreserveNewline) {
 void TFileMemo::LoadStream(TStream& Stream, const std::string& AFileName, bool APreserveNewline) {
   std::unique_ptr<TLoadTicket> Ticket = FHost.BeginLoad(*this, AFileName);
   PreserveNewline = APreserveNewline;
-  TProgressStream Progress(Stream, [this, &Ticket](int64_t Done, int64_t Total) {
-    MeasureLoaded();
-    Ticket->Progress(Done, Total);
-  });
-  TLoadingLines Loading(*this);
+  TLoadingLines Loading(*this, Stream.GetSize());
+  TProgressStream Progress(
+      Stream,
+      [this, &Ticket](int64_t Done, int64_t Total) {
+        MeasureLoaded();
+        Ticket->Progress(Done, Total);
+      },
+      [&Loading](const char* Data, int64_t Size, int64_t Offset) { Loading.Arrived(Data, Size, Offset); });
   Lines().LoadFromStream(Progress);
   // The file's own convention, however long its first line: a guess from its first bytes
   // rewrote CR LF files with a long first line, and LF files with a stray CR, on every save.

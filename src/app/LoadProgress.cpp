@@ -11,12 +11,20 @@
 #include <algorithm>
 #include <utility>
 
-TProgressStream::TProgressStream(TStream& Source, TProgressEvent OnProgress)
-    : FSource(Source), FOnProgress(std::move(OnProgress)), FTotal(Source.GetSize()) {}
+TProgressStream::TProgressStream(TStream& Source, TProgressEvent OnProgress, TArrivalEvent OnArrival)
+    : FSource(Source), FOnProgress(std::move(OnProgress)), FOnArrival(std::move(OnArrival)), FTotal(Source.GetSize()) {}
 
 int64_t TProgressStream::Read(void* Buffer, int64_t Count) {
+  const int64_t From = FOnArrival ? FSource.Seek(0, soCurrent) : 0;
   int64_t N = FSource.Read(Buffer, Count);
+  if (N > 0 && FOnArrival) FOnArrival(static_cast<const char*>(Buffer), N, From);
   if (N > 0 && FOnProgress) FOnProgress(FSource.Seek(0, soCurrent), FTotal);
+  return N;
+}
+
+int64_t TProgressStream::ReadAt(void* Buffer, int64_t Count, int64_t Offset) {
+  const int64_t N = FSource.ReadAt(Buffer, Count, Offset);
+  if (N > 0 && FOnArrival) FOnArrival(static_cast<const char*>(Buffer), N, Offset);
   return N;
 }
 

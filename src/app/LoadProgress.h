@@ -15,12 +15,14 @@ class TMenuItem;
 class TTabbedMainText;
 
 // Reads through to Source; after each read, and after each Skip past bytes read at positions,
-// OnProgress hears the bytes read so far and Source's size. Positioned reads themselves, which
-// may come from other threads, report nothing.
+// OnProgress hears the bytes read so far and Source's size. Every read hands the bytes it got
+// to OnArrival (Data[0, Size) are the bytes from Offset on), a positioned one on the thread that
+// made it, which may be another.
 class TProgressStream : public TStream {
 public:
   using TProgressEvent = std::function<void(int64_t Done, int64_t Total)>;
-  TProgressStream(TStream& Source, TProgressEvent OnProgress);
+  using TArrivalEvent = std::function<void(const char* Data, int64_t Size, int64_t Offset)>;
+  TProgressStream(TStream& Source, TProgressEvent OnProgress, TArrivalEvent OnArrival);
 
   int64_t Read(void* Buffer, int64_t Count) override;
   // Reading only.
@@ -28,12 +30,13 @@ public:
   int64_t Seek(int64_t Offset, TSeekOrigin Origin) override { return FSource.Seek(Offset, Origin); }
   int64_t GetSize() override { return FTotal; }
   bool CanReadAt() override { return FSource.CanReadAt(); }
-  int64_t ReadAt(void* Buffer, int64_t Count, int64_t Offset) override { return FSource.ReadAt(Buffer, Count, Offset); }
+  int64_t ReadAt(void* Buffer, int64_t Count, int64_t Offset) override;
   void Skip(int64_t Count) override;
 
 private:
   TStream& FSource;
   TProgressEvent FOnProgress;
+  const TArrivalEvent FOnArrival;
   int64_t FTotal;
 };
 

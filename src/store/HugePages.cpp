@@ -10,6 +10,10 @@
 #include <iterator>
 #include <string>
 
+#ifndef MADV_POPULATE_WRITE
+#define MADV_POPULATE_WRITE 23
+#endif
+
 namespace {
 
 // Advice takes whole units only: those of Data[0, Size) that lie inside it get it.
@@ -68,3 +72,5 @@ void UnmapHugeFrames(void* Frames, size_t Size) {
 }
 
 void DiscardPages(void* Data, size_t Size) { AdviseWhole(Data, Size, PageBytes(), MADV_DONTNEED); }
+
+bool MapInPages(void* Data, size_t Size) { return madvise(Data, Size, MADV_POPULATE_WRITE) == 0; }

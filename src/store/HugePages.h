@@ -26,6 +26,9 @@ void* AllocateHugeFrames(size_t& Size);
 // them and asking for more grows without end. Null when the memory cannot be had.
 void* MapHugeFrames(size_t Size);
 void UnmapHugeFrames(void* Frames, size_t Size);
+// Maps in the pages of Data[0, Size), whole pages, as writes would, without changing their bytes;
+// false where the kernel cannot (before Linux 5.14), and the first writes then take the faults.
+bool MapInPages(void* Data, size_t Size);
 // Gives the whole pages inside Data[0, Size) of such a mapping back to the system, which reads
 // them as zeros after; the mapping stays.
 void DiscardPages(void* Data, size_t Size);

@@ -1,14 +1,11 @@
 // TPrefaulter: maps in the pages of a large fresh buffer on a second core while it is filled.
 #include "store/Prefaulter.h"
 
-#include <sys/mman.h>
+#include "store/HugePages.h"
+
 #include <unistd.h>
 
 #include <algorithm>
-
-#ifndef MADV_POPULATE_WRITE
-#define MADV_POPULATE_WRITE 23
-#endif
 
 namespace {
 
@@ -16,9 +13,7 @@ constexpr int64_t Frame = int64_t(2) << 20;  // a huge page's
 
 // Populating only maps pages; it never changes their bytes, so racing the filler is harmless.
 // A kernel without it refuses, and the filler takes its own faults as usual.
-bool Populate(uintptr_t At, int64_t Size) {
-  return madvise(reinterpret_cast<void*>(At), static_cast<size_t>(Size), MADV_POPULATE_WRITE) == 0;
-}
+bool Populate(uintptr_t At, int64_t Size) { return MapInPages(reinterpret_cast<void*>(At), static_cast<size_t>(Size)); }
 
 }  // namespace
 

@@ -69,6 +69,7 @@ bool TReadAhead::ReadOne() {
   const int64_t Want = PieceSize(K), At = K * Piece;
   const EPages Kind = FPages.Claim(K);
   const int64_t Began = NowNs();
+  if (!FShort.load(std::memory_order_relaxed)) MapInPages(FData + At, static_cast<size_t>(Want));
   int64_t Got = 0;
   while (Got < Want) {
     const int64_t N = FStream.ReadAt(FData + At + Got, Want - Got, FStart + At + Got);
@@ -80,6 +81,7 @@ bool TReadAhead::ReadOne() {
     Got += N;
   }
   if (Got == Piece) FPages.Read(Kind, NowNs() - Began, FClaimed.load(std::memory_order_relaxed));
+  if (Got < Want) FShort.store(true, std::memory_order_relaxed);
   FGot[K].store(Got, std::memory_order_release);
   FGot[K].notify_one();
   return true;

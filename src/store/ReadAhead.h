@@ -17,7 +17,10 @@ class TStream;
 // ahead of the owner, each piece whole frames of the buffer (so that no two threads fault the
 // same huge page), while the owner splits the pieces already in. An owner that would wait reads
 // the next unread piece itself; without helpers (one core) it reads every piece in turn. Each
-// read is timed, to choose the page size of the pieces still unread (TPageChoice).
+// read is timed, to choose the page size of the pieces still unread (TPageChoice). A piece's pages
+// are mapped in before it is read, in one call: faulting them in one at a time during the copy
+// cost a third more where each fresh page is slow to come (a virtual machine's). Once a read has
+// met the stream's end, pieces are no longer mapped in: a file cut short keeps no room mapped.
 class TReadAhead {
 public:
   // Data[0, Size) is to take Stream's bytes from position Start on; Stream.CanReadAt(). Data
@@ -56,6 +59,7 @@ private:
   std::unique_ptr<std::atomic<int64_t>[]> FGot;
   std::atomic<int64_t> FClaimed{0};
   std::atomic<bool> FStop{false};
+  std::atomic<bool> FShort{false};  // a read found the stream's end
   int64_t FTaken = 0;
   bool FEnded = false;
   std::vector<std::thread> FHelpers;

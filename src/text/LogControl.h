@@ -25,6 +25,7 @@ class TLogComboBox;
 class TLongCommand;
 class TLogFindDialog;
 class TLogReplaceDialog;
+class TPieceWidths;
 class TStream;
 class THugeMemoryStream;
 class TTimer;
@@ -247,15 +248,20 @@ public:
   void ChangeScale(int32_t M, int32_t D) override;
   // Lets MaxWidth grow to the widest of lines First..Last.
   void CheckLines(int32_t First, int32_t Last);
-  // The widest of the lines from I on, up to MaxLines; I moves past those measured.
-  int32_t RunWidth(int32_t& I, int32_t MaxLines);
+  // The widest of the lines from I on, up to MaxLines; I moves past those measured. Pieces,
+  // where given, has measured some of them already.
+  int32_t RunWidth(int32_t& I, int32_t MaxLines, const TPieceWidths* Pieces = nullptr);
   // A load into Lines measures the lines as they arrive, while their bytes are still in the
   // cache, so that a large text needs no scan of its own once loaded. Begin before the load,
   // MeasureLoaded after each piece; the load's new text then takes the widest line found.
-  // End when the load is over, however it ended.
-  void BeginLoadWidth();
+  // End when the load is over, however it ended. Pieces, which the readers of the load fill and
+  // which lasts until the load is over, saves measuring the lines it holds.
+  void BeginLoadWidth(const TPieceWidths* Pieces);
   void MeasureLoaded();
-  void EndLoadWidth() { FLoadMeasured = -1; }
+  void EndLoadWidth() {
+    FLoadMeasured = -1;
+    FLoadPieces = nullptr;
+  }
   // Shows a change the rate limit holds back.
   void ShowPendingUpdates();
   // Repaints the characters from R's top-left to its bottom-right in reading order.
@@ -348,6 +354,7 @@ private:
   int FWidthScanIdle = 0;
   int32_t FLoadMeasured = -1;  // lines a load measured from the first on; -1 while no load measures
   int32_t FLoadWidth = 0;      // the widest of them
+  const TPieceWidths* FLoadPieces = nullptr;
   int32_t FTabSpacing = 8;
   bool FWantTabs = false;
   bool FAutoScroll = true;

@@ -5,6 +5,7 @@
 #include "platform/Application.h"
 #include "platform/Timers.h"
 #include "text/LogColumns.h"
+#include "text/PieceWidths.h"
 
 #include <algorithm>
 
@@ -36,10 +37,10 @@ void TLog::CheckLines(int32_t First, int32_t Last) {
 
 // Lines that lie one after another in memory (a stream's, a loaded file's) are measured in one
 // pass, not line by line through their cells.
-int32_t TLog::RunWidth(int32_t& I, int32_t MaxLines) {
+int32_t TLog::RunWidth(int32_t& I, int32_t MaxLines, const TPieceWidths* Pieces) {
   int32_t First, N;
   const std::string_view Run = FLines->ViewRun(I, true, MaxLines, First, N);
-  const int32_t Width = N > 1 ? WidestLine(Run, FTabSpacing) : Cells(I).Width();
+  const int32_t Width = N <= 1 ? Cells(I).Width() : Pieces ? Pieces->Widest(Run, FTabSpacing) : WidestLine(Run, FTabSpacing);
   I += N;
   return Width;
 }

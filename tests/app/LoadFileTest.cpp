@@ -391,6 +391,41 @@ TEST_F(BackgroundLoad, WidestLineIsKnownWhenTheLoadEnds) {
   }
 }
 
+// A large file is read at positions in pieces, each measured by the thread that read it: the
+// widest line counts wherever it lies, in a piece, across two, beside lines that end otherwise.
+TEST_F(BackgroundLoad, WidestLineOfAFileReadInPiecesCountsWhereverItLies) {
+  constexpr int64_t Piece = int64_t(2) << 20;
+  const std::string Wide = std::string(30, 'w') + "\t" + std::string(35, 'w');  // a tab from 30 to 32: 67 cells
+  // Numbered lines up to At, then Line from At on.
+  auto LinesThen = [](int64_t At, const std::string& Line, const char* End = "\n") {
+    std::string Text;
+    for (int I = 0; static_cast<int64_t>(Text.size()) < At - 20; ++I) Text += "line " + std::to_string(I) + End;
+    return Text + std::string(static_cast<size_t>(At - static_cast<int64_t>(Text.size())) - 1, 'p') + "\n" + Line;
+  };
+  struct TCase {
+    const char* Name;
+    std::string Text;
+  };
+  const TCase Cases[] = {
+      {"inside a piece", LinesThen(Piece + Piece / 2, Wide + "\n") + NumberedLines(300000)},
+      {"across two pieces", LinesThen(2 * Piece - 31, Wide + "\n") + NumberedLines(300000)},
+      {"the first line", Wide + "\n" + NumberedLines(500000)},
+      {"the last line", NumberedLines(500000) + Wide},
+      {"after a lone CR", LinesThen(Piece + 1000, "cr\r" + Wide + "\n") + NumberedLines(300000)},
+      {"in CR LF lines", LinesThen(Piece + 1000, Wide + "\r\n", "\r\n") + NumberedLines(300000)},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    ASSERT_GT(C.Text.size(), size_t(2 * Piece + Piece / 2));
+    TFileMemo& M = *Form->MakeNewMemo();
+    Form->SwitchToSheet(M.TabSheet());
+    TScriptedStream Stream(C.Text, 256 * 1024, [](int) {}, true);
+    M.LoadStream(Stream, Path("big.txt"), false);
+    EXPECT_EQ(M.MaxWidth(), 67);
+    EXPECT_FALSE(M.MeasuringWidth());
+  }
+}
+
 // Escape, Close Page and closing the window end a load: its tab closes once the load has
 // unwound, and nothing is asked.
 TEST_F(BackgroundLoad, CancellingClosesTheTab) {

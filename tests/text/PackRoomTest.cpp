@@ -1,5 +1,6 @@
 // Slabs for packed index chunks: a chunk that goes gives its pages of a huge slab back, though
-// a chunk still alive keeps the slab; those still alive keep their words.
+// a chunk still alive keeps the slab; those still alive keep their words. Huge slabs are mapped
+// in ahead.
 #include "store/HugePages.h"
 #include "store/PackRoom.h"
 
@@ -55,6 +56,35 @@ TEST(PackRoomTest, ChunksThatGoGiveTheirPagesOfAHugeSlabBack) {
   bool Kept = true;
   for (size_t K = 0; K < ChunkWords; ++K) Kept = Kept && Newest.get()[K] == (PerSlab - 1) * ChunkWords + K;
   EXPECT_TRUE(Kept);
+}
+
+// The loading thread cuts one huge slab after another; each one after the first comes mapped in
+// already, so that its first writes take no faults there.
+TEST(PackRoomTest, HugeSlabsAfterTheFirstComeMappedIn) {
+  {
+    const size_t Frame = TPackRoom::HugeSlabBytes;
+    void* Probe = MapHugeFrames(Frame);
+    ASSERT_NE(Probe, nullptr);
+    const bool Maps = MapInPages(Probe, Frame);
+    UnmapHugeFrames(Probe, Frame);
+    if (!Maps) GTEST_SKIP() << "the kernel cannot map pages in ahead";
+  }
+  TPackRoom Room;
+  std::vector<std::shared_ptr<uint32_t>> Chunks;
+  size_t Small = 0;
+  for (size_t Slab = TPackRoom::FirstSlabWords; Slab * sizeof(uint32_t) < TPackRoom::HugeSlabBytes; Slab *= 2)
+    Small += Slab;
+  const size_t PerSlab = TPackRoom::HugeSlabBytes / ChunkBytes;
+  const size_t Page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  for (size_t Taken = 0; Taken < Small; Taken += ChunkWords) Chunks.push_back(Room.Take(ChunkWords));
+  for (size_t C = 0; C < PerSlab; ++C) Chunks.push_back(Room.Take(ChunkWords));  // the first huge slab
+  for (int Slab = 2; Slab <= 3; ++Slab) {
+    SCOPED_TRACE(Slab);
+    for (size_t C = 0; C < PerSlab; ++C) Chunks.push_back(Room.Take(ChunkWords));
+    const uint32_t* Start = Chunks[Chunks.size() - PerSlab].get();
+    ASSERT_EQ(reinterpret_cast<uintptr_t>(Start) % HugeFrameBytes, 0u);
+    EXPECT_EQ(ResidentPages(Start, TPackRoom::HugeSlabBytes), TPackRoom::HugeSlabBytes / Page);
+  }
 }
 
 }  // namespace

@@ -8,6 +8,9 @@
 #include "store/ReadAhead.h"
 #include "store/TextBlock.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -17,6 +20,7 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -134,6 +138,22 @@ TEST(ReadAhead, LinesAreThoseOfAPlainStream) {
     EXPECT_TRUE(Form.ByteOrderMark);
     EXPECT_EQ(Form.FirstBreak, PlainForm.FirstBreak);
   }
+}
+
+// Each piece's pages are mapped in before it is read; a file cut short while it loads leaves
+// the block's room beyond its end unmapped, but for the pieces in flight when its end was met.
+TEST(ReadAhead, AFileCutShortLeavesTheRoomBeyondItsEndUnmapped) {
+  const std::string Text = Sample(2 * Piece).substr(0, 2 * Piece);
+  TPositionedText Stream(Text);
+  Stream.FSaid = 64 * Piece;
+  TTextBlock Block = TTextBlock::ReadFrom(Stream, [](const char*, int64_t, bool) {});
+  ASSERT_EQ(Block.Size(), 2 * Piece);
+  const auto Page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  std::vector<unsigned char> In(size_t(62 * Piece) / Page);
+  ASSERT_EQ(mincore(const_cast<char*>(Block.Data() + 2 * Piece), size_t(62 * Piece), In.data()), 0);
+  size_t Resident = 0;
+  for (unsigned char C : In) Resident += C & 1;
+  EXPECT_LE(Resident * Page, size_t(TReadAhead::Helpers() + 1) * Piece);
 }
 
 // A failed read, or an owner that stops (a cancelled load), ends the load with no helper left
