@@ -84,6 +84,10 @@ TColor ToColor(const GdkRGBA& C) {
 }  // namespace
 
 void TGtkWidgetSet::AppInit() {
+  // The font map reads the font configuration on a thread of its own: begun now, that runs
+  // beside the display's opening and the theme's parsing instead of holding up the first text
+  // measured.
+  pango_cairo_font_map_get_default();
   gdk_set_allowed_backends("x11");
   // Nothing here draws with OpenGL, and probing for it loads the GL driver and its shader
   // compiler at every start: most of the start-up's time and memory. A setting the user made
