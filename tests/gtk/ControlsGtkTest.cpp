@@ -185,4 +185,28 @@ TEST_F(GtkControls, ANewCaptionReachesTheDisplayWithoutTheEventLoop) {
   }
 }
 
+// Dropped files reach a form that takes them: the display knows the window as a drop target
+// of file lists.
+TEST_F(GtkControls, AFormThatTakesDroppedFilesIsADropTargetOfFileLists) {
+  Form->SetAllowDropFiles(true);
+  ASSERT_TRUE(PumpUntil([&] { return GtkRealized(*Pages); }));
+  GtkWidget* Window = GtkCore(Form->Handle()).Outer();
+  GtkTargetList* Targets = gtk_drag_dest_get_target_list(Window);
+  ASSERT_NE(Targets, nullptr);
+  guint Info = 0;
+  EXPECT_TRUE(gtk_target_list_find(Targets, gdk_atom_intern_static_string("text/uri-list"), &Info));
+  GdkDisplay* Display = gtk_widget_get_display(Window);
+  Atom Type = None;
+  int Format = 0;
+  unsigned long Count = 0, After = 0;
+  unsigned char* Data = nullptr;
+  XGetWindowProperty(GDK_DISPLAY_XDISPLAY(Display), gdk_x11_window_get_xid(gtk_widget_get_window(Window)),
+                     gdk_x11_get_xatom_by_name_for_display(Display, "XdndAware"), 0, 1, False, AnyPropertyType, &Type,
+                     &Format, &Count, &After, &Data);
+  EXPECT_EQ(Count, 1u) << "no XdndAware on the window";
+  if (Data) XFree(Data);
+  Form->SetAllowDropFiles(false);
+  EXPECT_EQ(gtk_drag_dest_get_target_list(Window), nullptr);
+}
+
 }  // namespace
