@@ -6,11 +6,17 @@
 #include "platform/ComCtrls.h"
 #include "platform/Forms.h"
 #include "platform/Graphics.h"
+#include "platform/gtk/GtkControls.h"
 #include "platform/gtk/GtkWidgetSet.h"
 
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <gdk/gdkx.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -32,6 +38,28 @@ protected:
   }
   void UTF8KeyPress(std::string& Key) override { Log.push_back("text " + Key); }
 };
+
+// The form's title as another client of the display (a window manager, a task bar) reads it,
+// asked for several times over about a second while this program handles no events.
+std::string TitleSeenElsewhere(TCustomForm& Form, const std::string& Awaited) {
+  const Window Id = gdk_x11_window_get_xid(gtk_widget_get_window(GtkCore(Form.Handle()).Outer()));
+  Display* D = XOpenDisplay(nullptr);
+  if (!D) return "(no display)";
+  const Atom Name = XInternAtom(D, "_NET_WM_NAME", False), Utf8 = XInternAtom(D, "UTF8_STRING", False);
+  std::string Seen;
+  for (int Round = 0; Round < 100 && Seen != Awaited; ++Round) {
+    if (Round > 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    Atom Type;
+    int Format;
+    unsigned long Count, After;
+    unsigned char* Data = nullptr;
+    if (XGetWindowProperty(D, Id, Name, 0, 256, False, Utf8, &Type, &Format, &Count, &After, &Data) == Success && Data)
+      Seen.assign(reinterpret_cast<char*>(Data), Count);
+    if (Data) XFree(Data);
+  }
+  XCloseDisplay(D);
+  return Seen;
+}
 
 // A main window as the editor has it: pages of custom controls above a status bar.
 class GtkControls : public GtkTest {
@@ -145,6 +173,40 @@ TEST_F(GtkControls, TabsSwitchAndTheirCloseButtonsReachTheHandler) {
   delete Pages->Pages(1);
   EXPECT_EQ(Pages->PageCount(), 1);
   EXPECT_EQ(Changes, 1);
+}
+
+// What follows a new title may be a long load that handles no events until its first lines are
+// in; the title is on the display all the same.
+TEST_F(GtkControls, ANewCaptionReachesTheDisplayWithoutTheEventLoop) {
+  ASSERT_TRUE(PumpUntil([&] { return GtkRealized(*Pages); }));
+  for (const char* Caption : {"notes.txt - Quillpad", "Quillpad"}) {
+    Form->SetCaption(Caption);
+    EXPECT_EQ(TitleSeenElsewhere(*Form, Caption), Caption);
+  }
+}
+
+// Dropped files reach a form that takes them: the display knows the window as a drop target
+// of file lists.
+TEST_F(GtkControls, AFormThatTakesDroppedFilesIsADropTargetOfFileLists) {
+  Form->SetAllowDropFiles(true);
+  ASSERT_TRUE(PumpUntil([&] { return GtkRealized(*Pages); }));
+  GtkWidget* Window = GtkCore(Form->Handle()).Outer();
+  GtkTargetList* Targets = gtk_drag_dest_get_target_list(Window);
+  ASSERT_NE(Targets, nullptr);
+  guint Info = 0;
+  EXPECT_TRUE(gtk_target_list_find(Targets, gdk_atom_intern_static_string("text/uri-list"), &Info));
+  GdkDisplay* Display = gtk_widget_get_display(Window);
+  Atom Type = None;
+  int Format = 0;
+  unsigned long Count = 0, After = 0;
+  unsigned char* Data = nullptr;
+  XGetWindowProperty(GDK_DISPLAY_XDISPLAY(Display), gdk_x11_window_get_xid(gtk_widget_get_window(Window)),
+                     gdk_x11_get_xatom_by_name_for_display(Display, "XdndAware"), 0, 1, False, AnyPropertyType, &Type,
+                     &Format, &Count, &After, &Data);
+  EXPECT_EQ(Count, 1u) << "no XdndAware on the window";
+  if (Data) XFree(Data);
+  Form->SetAllowDropFiles(false);
+  EXPECT_EQ(gtk_drag_dest_get_target_list(Window), nullptr);
 }
 
 }  // namespace

@@ -149,6 +149,57 @@ TEST_F(GtkMenus, FormWithAMainMenuRealizesTheBarAboveItsControlsWithItemsInStep)
   gtk_widget_hide(Sub);
 }
 
+// An item shows each change; its label is made again only for a change of what the label or
+// the image shows, not for one of its state (enabled, visible, checked), which idle updates
+// set over and over.
+TEST_F(GtkMenus, AnItemShowsEachChangeAndRemakesItsLabelOnlyForNewText) {
+  TMenuItem* File = AddItem(Menu->Items(), "&File");
+  TMenuItem* Item = AddItem(*File, "&Open");
+  Item->SetShortCut(TextToShortCut("Ctrl+O"));
+  Item->SetImageIndex(7);
+  Menu->SetForm(Form);
+  struct TCase {
+    const char* Change;
+    std::function<void()> Apply;
+    bool NewLabel;
+    const char* Label;
+    guint Key;
+    bool Image;
+  };
+  const TCase Cases[] = {
+      {"disabled", [&] { Item->SetEnabled(false); }, false, "_Open", GDK_KEY_O, true},
+      {"enabled", [&] { Item->SetEnabled(true); }, false, "_Open", GDK_KEY_O, true},
+      {"hidden and shown", [&] { Item->SetVisible(false), Item->SetVisible(true); }, false, "_Open", GDK_KEY_O, true},
+      {"same caption", [&] { Item->SetCaption("&Open"); }, false, "_Open", GDK_KEY_O, true},
+      {"new caption", [&] { Item->SetCaption("&Close"); }, true, "_Close", GDK_KEY_O, true},
+      {"new shortcut", [&] { Item->SetShortCut(TextToShortCut("Ctrl+W")); }, true, "_Close", GDK_KEY_W, true},
+      {"no image", [&] { Item->SetImageIndex(-1); }, true, "_Close", GDK_KEY_W, false},
+      {"checked", [&] { Item->SetChecked(true); }, true, "_Close", GDK_KEY_W, false},
+      {"unchecked: a plain item again", [&] { Item->SetChecked(false); }, true, "_Close", GDK_KEY_W, false},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Change);
+    // A mark on the label, as a new one may take the old one's address.
+    g_object_set_data(G_OBJECT(LabelOf(*Item)), "shown-before", Item);
+    C.Apply();
+    GtkAccelLabel* After = LabelOf(*Item);
+    EXPECT_EQ(g_object_get_data(G_OBJECT(After), "shown-before") == nullptr, C.NewLabel);
+    EXPECT_STREQ(gtk_label_get_label(GTK_LABEL(After)), C.Label);
+    guint Key = 0;
+    GdkModifierType Mods{};
+    gtk_accel_label_get_accel(After, &Key, &Mods);
+    EXPECT_EQ(Key, C.Key);
+    GList* Parts = gtk_container_get_children(GTK_CONTAINER(gtk_bin_get_child(GTK_BIN(NativeOf(*Item)))));
+    EXPECT_EQ(GTK_IS_IMAGE(Parts->data), C.Image);
+    g_list_free(Parts);
+    EXPECT_EQ(gtk_widget_get_sensitive(NativeOf(*Item)), Item->Enabled());
+    EXPECT_EQ(gtk_widget_get_visible(NativeOf(*Item)), Item->Visible());
+    EXPECT_EQ(GTK_IS_CHECK_MENU_ITEM(NativeOf(*Item)) &&
+                  gtk_check_menu_item_get_active(GTK_CHECK_MENU_ITEM(NativeOf(*Item))),
+              Item->Checked());
+  }
+}
+
 TEST_F(GtkMenus, PopupMenuShowsAtThePointAndItsEntriesRun) {
   Form->Show();
   RunUntil([&] { return gtk_widget_get_mapped(GtkCore(Form->Handle()).Outer()); });

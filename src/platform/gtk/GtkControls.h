@@ -32,7 +32,11 @@ public:
   void CoreSetEnabled(bool Enabled) { gtk_widget_set_sensitive(Outer(), Enabled); }
   void CoreSetFocus();
   void CoreSetTabStop(bool TabStop) { gtk_widget_set_can_focus(Outer(), TabStop); }
-  void CoreHintChanged() { gtk_widget_trigger_tooltip_query(Outer()); }
+  // Only a widget on screen can have its tooltip up or due, and asking asks the X server where
+  // the pointer is: a round trip for each control made.
+  void CoreHintChanged() {
+    if (gtk_widget_get_mapped(Outer())) gtk_widget_trigger_tooltip_query(Outer());
+  }
   void CoreSetCursor(TCursor Cursor);
   void CoreInvalidate(const TRect& R);
   void CoreScrollRect(const TRect& R, int32_t DX, int32_t DY);

@@ -39,7 +39,11 @@ public:
     gtk_im_context_set_client_window(FInput.get(), nullptr);
   }
 
-  void SetCaption(const std::string& Caption) override { gtk_window_set_title(GTK_WINDOW(Outer()), Caption.c_str()); }
+  // Sent at once: a file's load that follows handles no events until its first lines are in.
+  void SetCaption(const std::string& Caption) override {
+    gtk_window_set_title(GTK_WINDOW(Outer()), Caption.c_str());
+    gdk_display_flush(gtk_widget_get_display(Outer()));
+  }
   // The size asked for is that of the client area; the window manager places the window unless
   // the program does.
   void SetBounds(const TRect& Bounds) override {

@@ -112,6 +112,7 @@ void TGtkMenuItem::Rebuild() {
     if (FSubMenu) gtk_menu_item_set_submenu(GTK_MENU_ITEM(FWidget.get()), nullptr);
     g_signal_handlers_disconnect_by_data(FWidget.get(), this);
     FWidget.reset(W);
+    FShown.reset();
     if (Shell) gtk_menu_shell_insert(GTK_MENU_SHELL(Shell), W, Position);
     if (FSubMenu) gtk_menu_item_set_submenu(GTK_MENU_ITEM(W), FSubMenu.get());
   } else {
@@ -128,24 +129,7 @@ void TGtkMenuItem::Update() {
 
 void TGtkMenuItem::ShowState() {
   GtkWidget* W = FWidget.get();
-  if (FKind != kSeparator) {
-    if (GtkWidget* Old = gtk_bin_get_child(GTK_BIN(W))) gtk_widget_destroy(Old);
-    GtkWidget* Box = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 6);
-    TMenu* Menu = FItem.GetParentMenu();
-    if (GtkWidget* Image = GtkImageOf(Menu ? Menu->Images() : nullptr, FItem.ImageIndex()))
-      gtk_box_pack_start(GTK_BOX(Box), Image, FALSE, FALSE, 0);
-    GtkWidget* Label = gtk_accel_label_new("");
-    gtk_label_set_text_with_mnemonic(GTK_LABEL(Label), GtkMnemonic(FItem.Caption()).c_str());
-    gtk_label_set_xalign(GTK_LABEL(Label), 0);
-    gtk_accel_label_set_accel_widget(GTK_ACCEL_LABEL(Label), W);
-    uint16_t Key = 0;
-    TShiftState Shift;
-    ShortCutToKey(FItem.ShortCut(), Key, Shift);
-    if (guint Keyval = KeyToKeyval(Key)) gtk_accel_label_set_accel(GTK_ACCEL_LABEL(Label), Keyval, ShiftToModifiers(Shift));
-    gtk_box_pack_start(GTK_BOX(Box), Label, TRUE, TRUE, 0);
-    gtk_widget_show_all(Box);
-    gtk_container_add(GTK_CONTAINER(W), Box);
-  }
+  if (FKind != kSeparator) ShowContent();
   if (FKind == kCheck) SetActive(FItem.Checked());
   gtk_widget_set_sensitive(W, FItem.Enabled());
   gtk_widget_set_visible(W, FItem.Visible());
@@ -154,6 +138,30 @@ void TGtkMenuItem::ShowState() {
     g_signal_handlers_disconnect_by_data(FSubMenu.get(), this);
     FSubMenu.reset();
   }
+}
+
+void TGtkMenuItem::ShowContent() {
+  TMenu* Menu = FItem.GetParentMenu();
+  TImageList* Images = Menu ? Menu->Images() : nullptr;
+  TContent Wanted{FItem.Caption(), Images ? Images->IconName(FItem.ImageIndex()) : std::string(),
+                  Images ? Images->Width() : 0, FItem.ShortCut()};
+  if (FShown == Wanted) return;
+  FShown = Wanted;
+  GtkWidget* W = FWidget.get();
+  if (GtkWidget* Old = gtk_bin_get_child(GTK_BIN(W))) gtk_widget_destroy(Old);
+  GtkWidget* Box = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 6);
+  if (GtkWidget* Image = GtkImageOf(Images, FItem.ImageIndex())) gtk_box_pack_start(GTK_BOX(Box), Image, FALSE, FALSE, 0);
+  GtkWidget* Label = gtk_accel_label_new("");
+  gtk_label_set_text_with_mnemonic(GTK_LABEL(Label), GtkMnemonic(Wanted.Caption).c_str());
+  gtk_label_set_xalign(GTK_LABEL(Label), 0);
+  gtk_accel_label_set_accel_widget(GTK_ACCEL_LABEL(Label), W);
+  uint16_t Key = 0;
+  TShiftState Shift;
+  ShortCutToKey(Wanted.ShortCut, Key, Shift);
+  if (guint Keyval = KeyToKeyval(Key)) gtk_accel_label_set_accel(GTK_ACCEL_LABEL(Label), Keyval, ShiftToModifiers(Shift));
+  gtk_box_pack_start(GTK_BOX(Box), Label, TRUE, TRUE, 0);
+  gtk_widget_show_all(Box);
+  gtk_container_add(GTK_CONTAINER(W), Box);
 }
 
 void TGtkMenuItem::SetActive(bool Active) {

@@ -4,7 +4,9 @@
 #include "platform/WSMenus.h"
 #include "platform/gtk/GtkWrappers.h"
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 class TImageList;
@@ -48,6 +50,8 @@ private:
   // Makes the widget of the wanted kind, in place of the old one.
   void Rebuild();
   void ShowState();
+  // The image and the label with its shortcut, made again only when one of them changed.
+  void ShowContent();
   // Sets the mark without running the item.
   void SetActive(bool Active);
   GtkWidget* Shell();
@@ -62,4 +66,12 @@ private:
   TKind FKind = kPlain;
   TOwnedWidget FWidget;
   TOwnedWidget FSubMenu;
+  // What the content shows; an item's state changes far more often than its text.
+  struct TContent {
+    std::string Caption, IconName;
+    int32_t IconSize = 0;
+    uint16_t ShortCut = 0;
+    bool operator==(const TContent&) const = default;
+  };
+  std::optional<TContent> FShown;
 };

@@ -84,6 +84,19 @@ TColor ToColor(const GdkRGBA& C) {
 }  // namespace
 
 void TGtkWidgetSet::AppInit() {
+  // The font map reads the font configuration on a thread of its own: begun now, that runs
+  // beside the display's opening and the theme's parsing instead of holding up the first text
+  // measured.
+  pango_cairo_font_map_get_default();
+  // A window that takes dropped files asks the desktop's file-transfer service, over the session
+  // bus, whether it runs. Connecting to the bus now, on GLib's worker thread, takes the
+  // connection's wait out of the window's making; the question itself stays where it was.
+  g_bus_get(
+      G_BUS_TYPE_SESSION, nullptr,
+      [](GObject*, GAsyncResult* Result, gpointer) {
+        if (GDBusConnection* Bus = g_bus_get_finish(Result, nullptr)) g_object_unref(Bus);
+      },
+      nullptr);
   gdk_set_allowed_backends("x11");
   // Nothing here draws with OpenGL, and probing for it loads the GL driver and its shader
   // compiler at every start: most of the start-up's time and memory. A setting the user made
