@@ -66,7 +66,8 @@ void TLoadScope::Progress(int64_t Done, int64_t Total) {
   const int64_t Now = RequireWidgetSet().GetTickCount64();
   const bool Late = Now - FStart >= FForm.LoadProgressDelay;
   // A load that ends with this piece has nothing to show early.
-  if (!FInputHeld && !Late && !(FIsLoad && Done < Total)) return;
+  const bool ShowsEarly = FIsLoad && Done < Total && Now - FStart >= TTabbedMainText::FirstScreenDelay;
+  if (!FInputHeld && !Late && !ShowsEarly) return;
   if (!FInputHeld) {
     FForm.HoldInput(true);
     FInputHeld = true;

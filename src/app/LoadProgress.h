@@ -41,13 +41,13 @@ private:
 };
 
 // One document's load or long command. The window counts as loading for the scope's life, so
-// that commands leave the documents alone. A load shows its document's first screen as soon as
-// its lines are read, and the lines so far as they arrive; once the scope has run for the
-// window's LoadProgressDelay, the status bar shows "<Activity>: n%" ("Loading <name>: n%").
-// Whenever it handles pending events meanwhile, the window takes no input but the request to
-// cancel a load (Escape, closing its tab or the window), which ends the load with EAbort, or to
-// stop a long command (Escape). A close
-// of the window asked for during a long command is done once the command ends.
+// that commands leave the documents alone. A load that has run for the window's FirstScreenDelay
+// shows its document's first screen as soon as its lines are read, and the lines so far as they
+// arrive; once the scope has run for the window's LoadProgressDelay, the status bar shows
+// "<Activity>: n%" ("Loading <name>: n%"). Whenever it handles pending events meanwhile, the
+// window takes no input but the request to cancel a load (Escape, closing its tab or the window),
+// which ends the load with EAbort, or to stop a long command (Escape). A close of the window
+// asked for during a long command is done once the command ends.
 class TLoadScope : public TLoadTicket {
 public:
   TLoadScope(TTabbedMainText& Form, TFileMemo& Memo, std::string Activity, bool IsLoad);

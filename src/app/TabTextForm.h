@@ -143,6 +143,10 @@ public:
   bool CancelLoad();
   // Milliseconds a load runs before its progress shows and the window handles events again.
   int64_t LoadProgressDelay = 500;
+  // Milliseconds a load runs before its first lines show and the window holds its input: one that
+  // ends sooner shows whole at its end, without the menus and tool bar being dimmed and restored
+  // and the document drawn twice.
+  static constexpr int64_t FirstScreenDelay = 25;
   // The last status panel: hints, results and progress.
   void SetStatusMessage(const std::string& Text);
   // Takes the result message (TResultAction) of the active document into the last status panel.

@@ -321,6 +321,15 @@ std::string NumberedLines(int Count) {
   return Text;
 }
 
+// A load's script that first lets the clock run past the window's FirstScreenDelay: a load that
+// runs that long shows its lines as they come and handles events meanwhile.
+std::function<void(int)> RunningLong(THeadlessWidgetSet& WS, std::function<void(int)> Script) {
+  return [&WS, Script = std::move(Script)](int Piece) {
+    if (Piece == 0) WS.Advance(TTabbedMainText::FirstScreenDelay);
+    Script(Piece);
+  };
+}
+
 using BackgroundLoad = MainWindowTest;
 
 // The first screen shows while the rest still comes, and the scroll range grows with the lines.
@@ -335,7 +344,7 @@ TEST_F(BackgroundLoad, FirstLinesShowBeforeTheEnd) {
     std::vector<int32_t> Counts, Ranges;
     std::string FirstLine;
     bool InputHeld = false;
-    TScriptedStream Stream(NumberedLines(Lines), 256 * 1024, [&](int Piece) {
+    TScriptedStream Stream(NumberedLines(Lines), 256 * 1024, RunningLong(WS, [&](int Piece) {
       if (Piece < 2 || Piece > 4) return;
       App.ProcessMessages();  // what the load last showed is on screen
       WS.Paint(M);
@@ -343,7 +352,7 @@ TEST_F(BackgroundLoad, FirstLinesShowBeforeTheEnd) {
       Ranges.push_back(M.VertScrollBar().Range());
       if (Piece == 2) FirstLine = M.Lines().Get(0);
       InputHeld = !Form->PageControl->Enabled();
-    }, AtPositions);
+    }), AtPositions);
     M.LoadStream(Stream, M.FileName(), false);
     ASSERT_EQ(Counts.size(), 3u);
     EXPECT_GT(Counts[0], 0);
@@ -356,6 +365,40 @@ TEST_F(BackgroundLoad, FirstLinesShowBeforeTheEnd) {
     EXPECT_EQ(M.Lines().Count(), Lines);
     EXPECT_EQ(M.Lines().Get(Lines - 1), "line " + std::to_string(Lines - 1));
     EXPECT_TRUE(Form->PageControl->Enabled());
+  }
+}
+
+// A load that ends before the window's FirstScreenDelay shows its document once, whole: it
+// neither dims the menus and tool bar nor handles events meanwhile. One that runs longer does.
+TEST_F(BackgroundLoad, OnlyALoadThatRunsAWhileShowsItsLinesEarly) {
+  Form->LoadProgressDelay = 1000000;  // no status: only the lines show early
+  struct TCase {
+    int64_t RunsFor;  // ms on the clock before the first piece
+    bool ShowsEarly;
+  };
+  const TCase Cases[] = {{0, false}, {TTabbedMainText::FirstScreenDelay - 1, false}, {TTabbedMainText::FirstScreenDelay, true}};
+  for (const TCase& C : Cases)
+  for (bool AtPositions : {false, true}) {
+    SCOPED_TRACE(std::to_string(C.RunsFor) + " ms" + (AtPositions ? ", read at positions" : ""));
+    TFileMemo& M = *Form->MakeNewMemo();
+    Form->SwitchToSheet(M.TabSheet());
+    const int32_t Lines = AtPositions ? 1500000 : 200000;
+    bool InputHeld = false, EventHandled = false;
+    TScriptedStream Stream(NumberedLines(Lines), 256 * 1024, [&](int Piece) {
+      if (Piece == 0) {
+        WS.Advance(C.RunsFor);
+        App.QueueAsyncCall([&] { EventHandled = true; });
+      }
+      if (Piece != 3) return;
+      InputHeld = !Form->PageControl->Enabled() || !Form->ToolBar->Enabled() || !Form->MainMenu->Items().Items(0)->Enabled();
+    }, AtPositions);
+    M.LoadStream(Stream, Path("big.txt"), false);
+    EXPECT_EQ(InputHeld, C.ShowsEarly);
+    EXPECT_EQ(EventHandled, C.ShowsEarly);
+    EXPECT_EQ(M.Lines().Count(), Lines);
+    EXPECT_TRUE(Form->PageControl->Enabled() && Form->ToolBar->Enabled() && Form->MainMenu->Items().Items(0)->Enabled());
+    App.ProcessMessages();
+    EXPECT_TRUE(EventHandled);
   }
 }
 
@@ -444,9 +487,9 @@ TEST_F(BackgroundLoad, CancellingClosesTheTab) {
     SCOPED_TRACE(C.Name + std::string(AtPositions ? ", read at positions" : ""));
     TFileMemo& M = *Form->MakeNewMemo();
     M.SetFileName(Path("big.txt"));
-    TScriptedStream Stream(NumberedLines(AtPositions ? 1500000 : 100000), 64 * 1024, [&](int Piece) {
+    TScriptedStream Stream(NumberedLines(AtPositions ? 1500000 : 100000), 64 * 1024, RunningLong(WS, [&](int Piece) {
       if (Piece == 3) App.QueueAsyncCall([&] { C.Cancel(*Form); });
-    }, AtPositions);
+    }), AtPositions);
     EXPECT_THROW(M.LoadStream(Stream, Path("big.txt"), false), EAbort);
     EXPECT_LT(Stream.Seek(0, soCurrent), Stream.GetSize());
     App.ProcessMessages();
@@ -474,13 +517,13 @@ TEST_F(BackgroundLoad, FilesAskedForMeanwhileOpenWhenTheLoadEnds) {
     TFileMemo& M = *Form->MakeNewMemo();
     M.SetFileName(Path("big.txt"));
     bool Refused = false;
-    TScriptedStream Stream(NumberedLines(100000), 64 * 1024, [&](int Piece) {
+    TScriptedStream Stream(NumberedLines(100000), 64 * 1024, RunningLong(WS, [&](int Piece) {
       if (Piece != 3) return;
       Form->FormDropFiles(Form, {Path(A)});
       Refused = !Form->LoadFile(Path(B), nullptr);
       Form->ReloadItemClick(Form);
       if (CloseWindow) Form->Close();
-    });
+    }));
     if (CloseWindow) {
       EXPECT_THROW(M.LoadStream(Stream, Path("big.txt"), false), EAbort);
     } else {
