@@ -48,7 +48,8 @@ void ForEachRow(const TLog& Log, const TCharRect& R, bool Column, TRow&& Row) {
 // count, each item's distance from the end of the one before (or from the line's start) and its
 // length, and the distance from the last item to the line's end. In a line shorter than 255
 // bytes each number is a byte; in a longer one, whose count has its top bit set, it takes bytes
-// of 255 before the byte of the rest.
+// of 255 before the byte of the rest. A row whose items lie as the row before's, from its
+// start, is a single byte: Same.
 class TRowShapes {
 public:
   // Bytes: what the shapes are expected to take, to have at once in huge pages; they take more
@@ -60,7 +61,7 @@ public:
   }
   ~TRowShapes() { std::free(FData); }
 
-  static constexpr unsigned char Long = 0x80;
+  static constexpr unsigned char Long = 0x80, Same = 0x7f;
 
   // Room for Bytes more shapes' bytes, of which Take takes those written.
   unsigned char* Room(size_t Bytes) {
@@ -76,12 +77,19 @@ public:
   // The items of the next row, which starts at Line; returns their count, where it ends and
   // whether all are shorter than 16 bytes.
   int Get(const char* Line, std::string_view* Items, const char*& LineEnd, bool& Short) {
+    if (FData[FRead] == Same) {
+      ++FRead;
+      for (int I = 0; I < FCount; ++I) Items[I] = std::string_view(Line + FFrom[I], FLength[I]);
+      LineEnd = Line + FLineLength;
+      Short = FShort;
+      return FCount;
+    }
     if (FData[FRead] & Long) return GetNumbers<size_t>(Line, Items, LineEnd, Short);
     return GetNumbers<uint8_t>(Line, Items, LineEnd, Short);
   }
 
 private:
-  static_assert(MaxItems < Long);
+  static_assert(MaxItems < Same && Same < Long);
 
   template <class TNumber>
   int GetNumbers(const char* Line, std::string_view* Items, const char*& LineEnd, bool& Short) {
@@ -94,11 +102,16 @@ private:
       const size_t Length = GetNumber<TNumber>(In);
       Lengths |= Length;
       Items[I] = std::string_view(P, Length);
+      FFrom[I] = static_cast<size_t>(P - Line);
+      FLength[I] = Length;
       P += Length;
     }
     LineEnd = P + GetNumber<TNumber>(In);
     Short = Lengths < 16;
     FRead = static_cast<size_t>(In - FData);
+    FCount = N;
+    FLineLength = static_cast<size_t>(LineEnd - Line);
+    FShort = Short;
     return N;
   }
 
@@ -121,6 +134,11 @@ private:
   size_t FSize = 0;
   size_t FUsed = 0;
   size_t FRead = 0;
+  // The last row read in full, for those that are the Same.
+  int FCount = 0;
+  size_t FFrom[MaxItems] = {}, FLength[MaxItems] = {};
+  size_t FLineLength = 0;
+  bool FShort = false;
 };
 
 // The table's shape: columns (up to the last one with an item), rows, the widest label and the
@@ -139,12 +157,23 @@ struct TTableShape {
   }
 };
 
-// The first reading's notes of each row: its shape, among the rows', and the table's.
+// The first reading's notes of each row of a run: its shape, among the rows', and the table's.
+// The items of rows that are the same as the one before are added to the columns' bytes in one
+// go, at the next row that is not, and at the run's end.
 class TShapeReading {
 public:
   TShapeReading(TRowShapes& Shapes, TTableShape& Shape) : FShapes(Shapes), FShape(Shape) {}
+  ~TShapeReading() { AddRepeats(); }
+  TShapeReading(const TShapeReading&) = delete;
+  TShapeReading& operator=(const TShapeReading&) = delete;
 
+  void Repeat(const char*, const char*) {
+    *FShapes.Room(1) = TRowShapes::Same;
+    FShapes.Take(1);
+    ++FRepeats;
+  }
   void Start(const char* Line, const char* LineEnd) {
+    AddRepeats();
     FLength = static_cast<size_t>(LineEnd - Line);
     FAt = 0;
     FLast = 0;
@@ -165,10 +194,12 @@ public:
     }
     FAt = From + Length;
     FShape.Bytes[I] += Length;
+    FItemLengths[I] = Length;
     if (Length > 0) FLast = I + 1;
     if (I == 0) FShape.Width = std::max(FShape.Width, Length);
   }
   void End(int N) {
+    FCount = N;
     ++FShape.Rows;
     FShape.Columns = std::max(FShape.Columns, FLast);
     if (FLength < 255) {
@@ -184,11 +215,22 @@ public:
   }
 
 private:
+  void AddRepeats() {
+    if (!FRepeats) return;
+    FShape.Rows += FRepeats;
+    for (int I = 0; I < FCount; ++I) FShape.Bytes[I] += FItemLengths[I] * FRepeats;
+    FRepeats = 0;
+  }
+
   TRowShapes& FShapes;
   TTableShape& FShape;
   size_t FLength = 0, FAt = 0;
   int FLast = 0;
   unsigned char* FOut = nullptr;
+  // The last row split into items, and how many rows after it were the same.
+  int FCount = 0;
+  uint64_t FItemLengths[MaxItems] = {};
+  size_t FRepeats = 0;
 };
 
 // The mode, read by the item reader from a copy of the text's start in the reader's block: as
