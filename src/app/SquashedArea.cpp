@@ -12,6 +12,7 @@
 #include "text/LogControl.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -74,12 +75,19 @@ public:
     *Out++ = static_cast<unsigned char>(V);
   }
 
+  // A short row's shape at Offset among the shapes' bytes.
+  const unsigned char* At(size_t Offset) const { return FData + Offset; }
+  size_t Used() const { return FUsed; }
+
   // The items of the next row, which starts at Line; returns their count, where it ends and
-  // whether all are shorter than 16 bytes.
+  // whether all are shorter than 16 bytes. Items hold those of the row before, as far as its
+  // count, as Get left them: a row that is the Same takes them moved to its line.
   int Get(const char* Line, std::string_view* Items, const char*& LineEnd, bool& Short) {
     if (FData[FRead] == Same) {
       ++FRead;
-      for (int I = 0; I < FCount; ++I) Items[I] = std::string_view(Line + FFrom[I], FLength[I]);
+      const std::ptrdiff_t Moved = Line - FLine;
+      for (int I = 0; I < FCount; ++I) Items[I] = std::string_view(Items[I].data() + Moved, Items[I].size());
+      FLine = Line;
       LineEnd = Line + FLineLength;
       Short = FShort;
       return FCount;
@@ -102,13 +110,12 @@ private:
       const size_t Length = GetNumber<TNumber>(In);
       Lengths |= Length;
       Items[I] = std::string_view(P, Length);
-      FFrom[I] = static_cast<size_t>(P - Line);
-      FLength[I] = Length;
       P += Length;
     }
     LineEnd = P + GetNumber<TNumber>(In);
     Short = Lengths < 16;
     FRead = static_cast<size_t>(In - FData);
+    FLine = Line;
     FCount = N;
     FLineLength = static_cast<size_t>(LineEnd - Line);
     FShort = Short;
@@ -134,9 +141,9 @@ private:
   size_t FSize = 0;
   size_t FUsed = 0;
   size_t FRead = 0;
-  // The last row read in full, for those that are the Same.
+  // The row before, for one that is the Same.
+  const char* FLine = nullptr;
   int FCount = 0;
-  size_t FFrom[MaxItems] = {}, FLength[MaxItems] = {};
   size_t FLineLength = 0;
   bool FShort = false;
 };
@@ -194,15 +201,14 @@ public:
     }
     FAt = From + Length;
     FShape.Bytes[I] += Length;
-    FItemLengths[I] = Length;
     if (Length > 0) FLast = I + 1;
     if (I == 0) FShape.Width = std::max(FShape.Width, Length);
   }
   void End(int N) {
-    FCount = N;
     ++FShape.Rows;
     FShape.Columns = std::max(FShape.Columns, FLast);
     if (FLength < 255) {
+      FRow = FShapes.Used();
       FOut[0] = static_cast<unsigned char>(N);
       FOut[2 * N + 1] = static_cast<unsigned char>(FLength - FAt);
       FShapes.Take(2 * static_cast<size_t>(N) + 2);
@@ -215,10 +221,12 @@ public:
   }
 
 private:
+  // Rows are the same only as one shorter than 64 bytes, whose shape is a short row's.
   void AddRepeats() {
     if (!FRepeats) return;
     FShape.Rows += FRepeats;
-    for (int I = 0; I < FCount; ++I) FShape.Bytes[I] += FItemLengths[I] * FRepeats;
+    const unsigned char* Row = FShapes.At(FRow);
+    for (int I = 0; I < Row[0]; ++I) FShape.Bytes[I] += Row[2 * I + 2] * FRepeats;
     FRepeats = 0;
   }
 
@@ -227,9 +235,8 @@ private:
   size_t FLength = 0, FAt = 0;
   int FLast = 0;
   unsigned char* FOut = nullptr;
-  // The last row split into items, and how many rows after it were the same.
-  int FCount = 0;
-  uint64_t FItemLengths[MaxItems] = {};
+  // Where the last short row's shape is, and how many rows after it were the same.
+  size_t FRow = 0;
   size_t FRepeats = 0;
 };
 
