@@ -152,7 +152,9 @@ inline int SplitPlainLine(const char* Start, const char* Limit, bool TabMode, st
 
 // Splits the plain lines of Text one after another from its start, as SplitPlainLine splits
 // them, and hands each to Row: Row.Start(line, line end), then Row.Item(column, offset, length)
-// for each item and Row.End(count); an empty line at the text's end only when EmptyLast. Items
+// for each item and Row.End(count); or Row.Repeat(line, line end) for a line whose items lie
+// where the line before's lie, from its start, as a column aligned table's lines mostly do; an
+// empty line at the text's end only when EmptyLast. Items
 // is room for Max items. False when a line needs the item reader, perhaps before the lines
 // ahead of it are handed over. The text's 64-byte blocks are classified a batch at a time ahead
 // of the lines, and checked for what the item reader must see at once: checks of each line,
@@ -190,6 +192,10 @@ template <class TRow>
   // The bits of the 64 bytes from Shift on in the blocks Low and High.
   auto Join = [](uint64_t Low, uint64_t High, unsigned Shift) { return (Low >> Shift) | (High << 1 << (63 - Shift)); };
   auto Item = [&](int I, size_t From, size_t Length) { Row.Item(I, From, Length); };
+  // The line before's end and separators, when its items came from them: no line has its end
+  // at 64.
+  int SameEnd = 64;
+  uint64_t SameSeparators = 0;
   for (const char* Line = Start;;) {
     if (Line == Limit && !EmptyLast) return true;
     const auto Offset = static_cast<size_t>(Line - Start);
@@ -204,10 +210,20 @@ template <class TRow>
     if (Feeds) {
       const int End = std::countr_zero(Feeds);
       LineEnd = Line + End;
+      const uint64_t Separators =
+          Join(Bits[Block - First].Separators, Bits[Block - First + 1].Separators, Shift) & ((uint64_t(1) << End) - 1);
+      if (End == SameEnd && Separators == SameSeparators) {
+        Row.Repeat(Line, LineEnd);
+        if (LineEnd == Limit) return true;
+        Line = LineEnd + 1;
+        continue;
+      }
       Row.Start(Line, LineEnd);
-      const uint64_t Separators = Join(Bits[Block - First].Separators, Bits[Block - First + 1].Separators, Shift);
-      N = ForEachItem(End, Separators & ((uint64_t(1) << End) - 1), TabMode, Max, Item);
+      N = ForEachItem(End, Separators, TabMode, Max, Item);
+      SameEnd = End;
+      SameSeparators = Separators;
     } else {
+      SameEnd = 64;
       N = InBlocks ? SplitPlainLineSteps(Line, Limit, TabMode, Items, Max, LineEnd)
                    : SplitPlainLine(Line, Limit, TabMode, Items, Max, LineEnd);
       if (N >= 0) Row.Start(Line, LineEnd);

@@ -12,6 +12,7 @@
 #include "text/LogControl.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -48,7 +49,8 @@ void ForEachRow(const TLog& Log, const TCharRect& R, bool Column, TRow&& Row) {
 // count, each item's distance from the end of the one before (or from the line's start) and its
 // length, and the distance from the last item to the line's end. In a line shorter than 255
 // bytes each number is a byte; in a longer one, whose count has its top bit set, it takes bytes
-// of 255 before the byte of the rest.
+// of 255 before the byte of the rest. A row whose items lie as the row before's, from its
+// start, is a single byte: Same.
 class TRowShapes {
 public:
   // Bytes: what the shapes are expected to take, to have at once in huge pages; they take more
@@ -60,7 +62,7 @@ public:
   }
   ~TRowShapes() { std::free(FData); }
 
-  static constexpr unsigned char Long = 0x80;
+  static constexpr unsigned char Long = 0x80, Same = 0x7f;
 
   // Room for Bytes more shapes' bytes, of which Take takes those written.
   unsigned char* Room(size_t Bytes) {
@@ -73,15 +75,29 @@ public:
     *Out++ = static_cast<unsigned char>(V);
   }
 
+  // A short row's shape at Offset among the shapes' bytes.
+  const unsigned char* At(size_t Offset) const { return FData + Offset; }
+  size_t Used() const { return FUsed; }
+
   // The items of the next row, which starts at Line; returns their count, where it ends and
-  // whether all are shorter than 16 bytes.
+  // whether all are shorter than 16 bytes. Items hold those of the row before, as far as its
+  // count, as Get left them: a row that is the Same takes them moved to its line.
   int Get(const char* Line, std::string_view* Items, const char*& LineEnd, bool& Short) {
+    if (FData[FRead] == Same) {
+      ++FRead;
+      const std::ptrdiff_t Moved = Line - FLine;
+      for (int I = 0; I < FCount; ++I) Items[I] = std::string_view(Items[I].data() + Moved, Items[I].size());
+      FLine = Line;
+      LineEnd = Line + FLineLength;
+      Short = FShort;
+      return FCount;
+    }
     if (FData[FRead] & Long) return GetNumbers<size_t>(Line, Items, LineEnd, Short);
     return GetNumbers<uint8_t>(Line, Items, LineEnd, Short);
   }
 
 private:
-  static_assert(MaxItems < Long);
+  static_assert(MaxItems < Same && Same < Long);
 
   template <class TNumber>
   int GetNumbers(const char* Line, std::string_view* Items, const char*& LineEnd, bool& Short) {
@@ -99,6 +115,10 @@ private:
     LineEnd = P + GetNumber<TNumber>(In);
     Short = Lengths < 16;
     FRead = static_cast<size_t>(In - FData);
+    FLine = Line;
+    FCount = N;
+    FLineLength = static_cast<size_t>(LineEnd - Line);
+    FShort = Short;
     return N;
   }
 
@@ -121,6 +141,11 @@ private:
   size_t FSize = 0;
   size_t FUsed = 0;
   size_t FRead = 0;
+  // The row before, for one that is the Same.
+  const char* FLine = nullptr;
+  int FCount = 0;
+  size_t FLineLength = 0;
+  bool FShort = false;
 };
 
 // The table's shape: columns (up to the last one with an item), rows, the widest label and the
@@ -139,12 +164,23 @@ struct TTableShape {
   }
 };
 
-// The first reading's notes of each row: its shape, among the rows', and the table's.
+// The first reading's notes of each row of a run: its shape, among the rows', and the table's.
+// The items of rows that are the same as the one before are added to the columns' bytes in one
+// go, at the next row that is not, and at the run's end.
 class TShapeReading {
 public:
   TShapeReading(TRowShapes& Shapes, TTableShape& Shape) : FShapes(Shapes), FShape(Shape) {}
+  ~TShapeReading() { AddRepeats(); }
+  TShapeReading(const TShapeReading&) = delete;
+  TShapeReading& operator=(const TShapeReading&) = delete;
 
+  void Repeat(const char*, const char*) {
+    *FShapes.Room(1) = TRowShapes::Same;
+    FShapes.Take(1);
+    ++FRepeats;
+  }
   void Start(const char* Line, const char* LineEnd) {
+    AddRepeats();
     FLength = static_cast<size_t>(LineEnd - Line);
     FAt = 0;
     FLast = 0;
@@ -172,6 +208,7 @@ public:
     ++FShape.Rows;
     FShape.Columns = std::max(FShape.Columns, FLast);
     if (FLength < 255) {
+      FRow = FShapes.Used();
       FOut[0] = static_cast<unsigned char>(N);
       FOut[2 * N + 1] = static_cast<unsigned char>(FLength - FAt);
       FShapes.Take(2 * static_cast<size_t>(N) + 2);
@@ -184,11 +221,23 @@ public:
   }
 
 private:
+  // Rows are the same only as one shorter than 64 bytes, whose shape is a short row's.
+  void AddRepeats() {
+    if (!FRepeats) return;
+    FShape.Rows += FRepeats;
+    const unsigned char* Row = FShapes.At(FRow);
+    for (int I = 0; I < Row[0]; ++I) FShape.Bytes[I] += Row[2 * I + 2] * FRepeats;
+    FRepeats = 0;
+  }
+
   TRowShapes& FShapes;
   TTableShape& FShape;
   size_t FLength = 0, FAt = 0;
   int FLast = 0;
   unsigned char* FOut = nullptr;
+  // Where the last short row's shape is, and how many rows after it were the same.
+  size_t FRow = 0;
+  size_t FRepeats = 0;
 };
 
 // The mode, read by the item reader from a copy of the text's start in the reader's block: as

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <random>
 #include <string>
@@ -26,6 +27,7 @@ struct TRows {
   std::vector<std::string> Rows;
   size_t Line = 0, LineEnd = 0;
   std::vector<std::pair<size_t, size_t>> Items;
+  int Repeats = 0;
 
   void Start(const char* L, const char* End) {
     Line = static_cast<size_t>(L - Text);
@@ -39,6 +41,14 @@ struct TRows {
   void End(int N) {
     EXPECT_EQ(static_cast<size_t>(N), Items.size());
     Rows.push_back(RowText(Line, LineEnd, Items));
+  }
+  // The items of the row before, from this line's start.
+  void Repeat(const char* L, const char* End) {
+    EXPECT_FALSE(Rows.empty());
+    Line = static_cast<size_t>(L - Text);
+    LineEnd = static_cast<size_t>(End - Text);
+    Rows.push_back(RowText(Line, LineEnd, Items));
+    ++Repeats;
   }
 };
 
@@ -126,6 +136,45 @@ TEST(PlainLines, FindAQuoteOpeningAnItemWhereverItIs) {
         if (!Opening) {
           EXPECT_EQ(Rows.Rows, *Expected);
         }
+      }
+}
+
+// Rows of a column aligned table, whose items mostly lie where the row before's do, and among
+// them a row that differs from the one before only in where it ends, only in one separator, or
+// in both.
+TEST(PlainLines, ARowLikeTheOneBeforeHasItsOwnPlaces) {
+  struct TCase {
+    const char* Name;
+    std::string Row;
+  };
+  const TCase Cases[] = {
+      {"the same", "ab  1234  xyz"},
+      {"ending a byte later", "ab  1234  xyzw"},
+      {"ending a byte sooner", "ab  1234  xy"},
+      {"a separator for a byte", "ab  12 4  xyz"},
+      {"a byte for a separator", "ab  1234 ixyz"},
+      {"an item more", "ab  1234  xyz q"},
+      {"past its first 64 bytes", "ab  1234  xyz" + std::string(70, 'l')},
+      {"empty", ""},
+  };
+  for (const bool Tabs : {false, true})
+    for (const TCase& Case : Cases)
+      for (const size_t Before : {0, 1, 5, 70}) {
+        SCOPED_TRACE(testing::Message() << Case.Name << " after " << Before << " rows, tab mode " << Tabs);
+        auto InMode = [&](std::string Row) {
+          if (Tabs) std::replace(Row.begin(), Row.end(), ' ', '\t');
+          return Row + "\n";
+        };
+        std::string Text;
+        for (size_t Row = 0; Row < Before; ++Row) Text += InMode("ab  1234  xyz");
+        Text += InMode(Case.Row);
+        // Lines in the text's last two blocks are split on their own.
+        for (int Row = 0; Row < 20; ++Row) Text += InMode("ab  1234  xyz");
+        std::string_view Items[64];
+        TRows Rows(Text.data());
+        ASSERT_TRUE(SplitPlainLines(Text, Tabs, false, Items, 64, Rows));
+        EXPECT_EQ(Rows.Rows, *LineByLine(Text, Tabs, false, 64)) << Text;
+        EXPECT_GE(Rows.Repeats, 2);
       }
 }
 

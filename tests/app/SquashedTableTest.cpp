@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
@@ -313,6 +314,29 @@ TEST_F(CopySquashedTable, AgreesWithAPlainTableOnKilobytesOfPlainLines) {
     }
     const TOutcomes Out = CommandAndPlain(*Form, Text, [](TFileMemo& M) { M.SelectAll(); });
     EXPECT_TRUE(Out.Command == Out.Plain) << Text;
+  }
+}
+
+// Megabytes of a column aligned table, most of whose rows have their items where the row before
+// has them, and among them a few rows unlike the one before, each a few times over: with an
+// entry too long to be moved as 16 bytes, a wider label, fewer items, a line of hundreds of
+// bytes, an empty line.
+TEST_F(CopySquashedTable, AgreesWithAPlainTableOfAlignedRows) {
+  const std::string Wide(100, 'w');
+  const std::string Odd[] = {"row0000000  12345678901234567890  1.5", "a-much-wider-label  1  2  3  4",
+                             "r2  7", "r3  " + Wide + "  " + Wide + "  9", ""};
+  for (const char Separator : {' ', '\t'}) {
+    std::string Text;
+    char Line[80];
+    for (int Row = 0; Row < 30000; ++Row) {
+      std::snprintf(Line, sizeof Line, "row%07d %9d %9.3f %6d", Row, Row * 37 % 1000003, Row % 1000 / 7.0, Row % 65536);
+      std::string Aligned = Row % 1000 < 995 ? Line : Odd[static_cast<size_t>(Row / 1000) % std::size(Odd)];
+      if (Separator == '\t') std::replace(Aligned.begin(), Aligned.end(), ' ', '\t');
+      Text += Aligned + "\n";
+    }
+    ASSERT_GT(Text.size(), size_t(1) << 20);
+    const TOutcomes Out = CommandAndPlain(*Form, Text, [](TFileMemo& M) { M.SelectAll(); });
+    EXPECT_TRUE(Out.Command == Out.Plain) << static_cast<int>(Separator);
   }
 }
 
