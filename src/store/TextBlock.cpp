@@ -52,8 +52,12 @@ TTextBlock TTextBlock::ReadFrom(TStream& Stream, const TPieceEvent& OnPiece) {
     auto Size = static_cast<size_t>(Capacity);
     Block.FData.reset(static_cast<char*>(AllocateHugeFrames(Size)));
     if (!Block.FData) throw std::bad_alloc();
+    const int64_t Said = Capacity;
     Capacity = static_cast<int64_t>(Size);
-    TReadAhead Ahead(Stream, Stream.GetPosition(), Block.FData.get(), Capacity);
+    // The frame the text ends in is partly filled: in small pages it maps in only what it holds.
+    const auto Tail = static_cast<size_t>(Said) & ~(HugeFrameBytes - 1);
+    AdvisePageSize(Block.FData.get() + Tail, Size - Tail, false);
+    TReadAhead Ahead(Stream, Stream.GetPosition(), Block.FData.get(), Said);
     while (!Ahead.Done()) {
       const int64_t End = Ahead.Next();
       Stream.Skip(End - Block.FSize);

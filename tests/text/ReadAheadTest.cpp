@@ -4,6 +4,7 @@
 #include "base/Exceptions.h"
 #include "base/Streams.h"
 #include "base/SysUtils.h"
+#include "store/HugePages.h"
 #include "store/LineArray.h"
 #include "store/ReadAhead.h"
 #include "store/TextBlock.h"
@@ -16,6 +17,8 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
+#include <fstream>
 #include <functional>
 #include <random>
 #include <string>
@@ -154,6 +157,31 @@ TEST(ReadAhead, AFileCutShortLeavesTheRoomBeyondItsEndUnmapped) {
   size_t Resident = 0;
   for (unsigned char C : In) Resident += C & 1;
   EXPECT_LE(Resident * Page, size_t(TReadAhead::Helpers() + 1) * Piece);
+}
+
+// The kernel's flags of the mapping that holds Address, as /proc/self/smaps gives them.
+std::string MappingFlags(const void* Address) {
+  std::ifstream Smaps("/proc/self/smaps");
+  const auto At = reinterpret_cast<uintptr_t>(Address);
+  bool Inside = false;
+  for (std::string Line; std::getline(Smaps, Line);) {
+    const std::string First = Line.substr(0, Line.find(' '));
+    uintptr_t From = 0, To = 0;
+    if (First.back() != ':' && std::sscanf(First.c_str(), "%lx-%lx", &From, &To) == 2) Inside = From <= At && At < To;
+    else if (Inside && First == "VmFlags:") return Line;
+  }
+  return "";
+}
+
+// The frame a text ends in is mostly room: in small pages it maps in only what the text fills,
+// where a huge page would take the whole frame.
+TEST(ReadAhead, TheFrameATextEndsInTakesSmallPages) {
+  if (!HugePagesOffered()) GTEST_SKIP() << "no huge pages to avoid";
+  const std::string Text = Sample(4 * Piece + Piece / 8);
+  TPositionedText Stream(Text);
+  TTextBlock Block = TTextBlock::ReadFrom(Stream, [](const char*, int64_t, bool) {});
+  ASSERT_EQ(Block.Size(), static_cast<int64_t>(Text.size()));
+  EXPECT_NE(MappingFlags(Block.Data() + 4 * Piece + Piece / 2).find(" nh"), std::string::npos);
 }
 
 // A failed read, or an owner that stops (a cancelled load), ends the load with no helper left
