@@ -44,9 +44,7 @@ TTextBlock TTextBlock::ReadFrom(TStream& Stream, const TPieceEvent& OnPiece) {
   constexpr int64_t MinCapacity = 64 * 1024;
   // One spare byte lets the read that meets the end report it without growing the block.
   int64_t Expected = Stream.GetSize() - Stream.GetPosition();
-  // Some descriptors (directories, devices) report sizes that mean nothing: then grow as we go.
-  constexpr int64_t Believable = int64_t(1) << 40;
-  int64_t Capacity = Expected >= 0 && Expected < Believable ? std::max(Expected + 1, MinCapacity) : MinCapacity;
+  int64_t Capacity = Expected >= 0 && Expected < BelievableSize ? std::max(Expected + 1, MinCapacity) : MinCapacity;
   TTextBlock Block;
   if (Capacity >= ReadAheadFrom && Stream.CanReadAt()) {
     auto Size = static_cast<size_t>(Capacity);

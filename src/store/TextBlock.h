@@ -20,6 +20,9 @@ public:
   // Sees all bytes read so far after each piece, once more wherever they moved when the block
   // grows, and once more with AtEnd when the stream ends.
   using TPieceEvent = std::function<void(const char* Data, int64_t Size, bool AtEnd)>;
+  // Some descriptors (directories, devices) report sizes that mean nothing: a stream that says
+  // it is this long or longer is read as one of unknown size.
+  static constexpr int64_t BelievableSize = int64_t(1) << 40;
 
   // Reads Stream from its position to its end into one allocation (grown only when the stream
   // turns out longer than it said), in pieces small enough that OnPiece finds them in the cache.

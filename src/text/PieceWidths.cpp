@@ -2,6 +2,7 @@
 #include "text/PieceWidths.h"
 
 #include "store/ReadAhead.h"
+#include "store/TextBlock.h"
 #include "text/LogColumns.h"
 
 #include <algorithm>
@@ -11,13 +12,11 @@ namespace {
 
 enum : int { Empty, Busy, Ready };
 constexpr int64_t Piece = TReadAhead::Piece;
-// A size beyond any memory is no text to keep slots for.
-constexpr int64_t Believable = int64_t(1) << 40;
 
 }  // namespace
 
 TPieceWidths::TPieceWidths(int64_t Size, int32_t TabSpacing)
-    : FTabSpacing(TabSpacing), FSlots(Size > 0 && Size < Believable ? (Size + Piece - 1) / Piece : 0),
+    : FTabSpacing(TabSpacing), FSlots(Size > 0 && Size < TTextBlock::BelievableSize ? (Size + Piece - 1) / Piece : 0),
       FSlot(FSlots > 0 ? std::make_unique<TSlot[]>(static_cast<size_t>(FSlots)) : nullptr) {}
 
 void TPieceWidths::Measure(const char* Data, int64_t Size, int64_t Offset) {
